@@ -1,0 +1,32 @@
+// Every value the readout shows and the clipboard formats use, derived from one
+// colour. Pure: standard headers only; nothing here touches a control.
+#pragma once
+
+#include "colour/color24.h"
+
+#include <string>
+
+struct ColorReadout {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    std::string hex6;      // "FF8000": red first, upper case, six digits
+    std::string hexRed;    // two digits each
+    std::string hexGreen;
+    std::string hexBlue;
+    int r5 = 0;            // channels scaled by rounding: 0-31, 0-63, 0-31
+    int g6 = 0;
+    int b5 = 0;
+    int rgByte = 0;        // high byte of the RGB565 word
+    int gbByte = 0;        // low byte
+    int word16 = 0;        // r5 * 2048 + g6 * 32 + b5
+};
+
+// Bits 24-31 of `color` are ignored.
+ColorReadout computeReadout(Color24 color);
+
+// Plain decimal digits: no sign, no leading zeros, no grouping; 0 gives "0".
+std::string decimalText(int value);
+
+// Upper-case hexadecimal left-padded with '0' to `width` digits.
+std::string hexText(int value, int width);

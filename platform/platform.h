@@ -33,6 +33,7 @@ struct WindowSpec {
     int clientHeight = 0;
     std::string_view title;
     bool hasMinimizeMaximize = false;   // false: window menu and close button only
+    bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
 };
 
 bool openWindow(int window, const WindowSpec& spec);   // shown normal and made active

@@ -1,0 +1,35 @@
+// A private X server for one test: Xvfb on a display it picks itself, openbox on it,
+// programs started on it, and only those processes ended afterwards.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+struct XServer {
+    pid_t xvfbPid = -1;
+    pid_t windowManagerPid = -1;
+    std::string displayName;        // ":N" as Xvfb reported it through -displayfd
+    Display* display = nullptr;     // the test's own connection
+};
+
+// Starts Xvfb (with `xvfbArgs` added) and, unless told not to, openbox, and waits until both are up.
+bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs = {}, bool withWindowManager = true);
+void stopXServer(XServer& server);
+
+// Starts a program on the server; `extraEnvironment` entries are "NAME=value".
+pid_t startProgram(const XServer& server, const std::vector<std::string>& argv,
+                   const std::vector<std::string>& extraEnvironment = {});
+// The exit code once the process has ended, or nothing after `timeout`.
+std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds timeout);
+void endProcess(pid_t pid);        // SIGTERM, then SIGKILL after a grace period, and reaps it
+
+// Polls `condition` every few milliseconds until it holds or `timeout` passes.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

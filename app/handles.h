@@ -42,8 +42,4 @@ enum ControlNumber : int {
     RightsNoticeLabel = 91,
     FreewareLabel = 92,
     FormatHelpFrame = 100,
-    FirstFormatHelpLabel = 101,
-    LastFormatHelpLabel = 117,
-    FirstInfoNoteLabel = 118,
-    LastInfoNoteLabel = 122,
 };

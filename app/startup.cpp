@@ -1,0 +1,61 @@
+#include "app/startup.h"
+
+#include "app/control_panel.h"
+#include "build_settings.h"
+#include "app/handles.h"
+#include "picker/swatch_grid.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+
+static bool servicesAvailable()
+{
+    return platform::checkGraphicsService() && platform::openKeyboardDevice() && platform::openMouseDevice();
+}
+
+static void showError(const char* text)
+{
+    platform::showMessageBox("Error", text);
+}
+
+StartupResult startUp(LoopState& state)
+{
+    if (!platform::openDisplay()) {
+        // No window system: no box can be shown, so the message goes to standard error.
+        std::fprintf(stderr, "quorvel: %s (no X display)\n", ServicesMissingMessage);
+        return StartupResult::NoDisplay;
+    }
+    if (!servicesAvailable()) {
+        showError(ServicesMissingMessage);
+        return StartupResult::ServicesMissing;
+    }
+    const platform::WindowSpec mainWindow{
+        .outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
+        .title = "QUORVEL " QUORVEL_VERSION, .hasMinimizeMaximize = true, .escapeRequestsClose = false};
+    if (!platform::openWindow(MainWindow, mainWindow))
+        return StartupResult::NoMainWindow;
+    buildPaletteImage();
+    createControlPanel();
+    if (!platform::openAcceleratedScreen(MainWindow, 0, 0, 1, 1)) {
+        showError(NoScreenMessage);
+        return StartupResult::NoScreen;
+    }
+    state.quitRequested = 0;
+    state.picker.markerX = NoMarkerPosition;
+    state.picker.markerY = NoMarkerPosition;
+    return StartupResult::Running;
+}
+
+void endRun()
+{
+    platform::closeWindow(InfoWindow);
+    platform::closeWindow(MainWindow);
+    platform::freeImage(MarkerBackup);
+    platform::freeImage(PaletteImage);
+    platform::closeServices();
+}
+
+int exitCodeOf(StartupResult result)
+{
+    return result == StartupResult::Running ? 0 : 1;
+}

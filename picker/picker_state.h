@@ -1,0 +1,22 @@
+// What pointer tracking and the pick carry from one loop pass to the next:
+// the pointer, the cell under it, the colours shown and held, and the marker.
+#pragma once
+
+#include "colour/color24.h"
+#include "colour/readout.h"
+
+// A marker centre outside the palette image: no marker has been drawn yet.
+inline constexpr int NoMarkerPosition = 800;
+
+struct PickerState {
+    int pointerX = -1;             // client coordinates of this pass; -1 outside the window
+    int pointerY = -1;
+    int cellColumn = 0;            // 1-based swatch cell, kept while the pointer is away
+    int cellRow = 0;
+    Color24 readoutColor = 0;      // shown in this pass
+    Color24 heldColor = 0;         // shown in the previous pass
+    Color24 clickedColor = 0;
+    int markerX = 0;               // marker centre in the palette image
+    int markerY = 0;
+    ColorReadout currentReadout;   // derived last; a copy takes its text from here
+};

@@ -1,0 +1,250 @@
+// The headless double of the platform layer: a scripted desktop in memory.
+// Images come from the shared image store, as in the real program.
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace {
+
+struct Desktop {
+    std::set<headless::Failure> failures;
+    std::deque<headless::ScriptedEvent> script;
+    platform::Point pointer{-1, -1};
+    platform::Point screenPointer;
+    int lastWindow = 0;
+    int lastControl = 0;
+    std::map<int, headless::WindowRecord> windows;
+    std::map<int, headless::ControlRecord> controls;
+    std::vector<int> creationOrder;
+    int lastControlWindow = -1;       // window and kind of the control created last, for option runs
+    bool lastWasOption = false;
+    int groupCount = 0;
+    std::string fetchLog;
+    int paints = 0;
+    std::optional<std::string> clipboard;
+    std::vector<std::pair<std::string, std::string>> messageBoxes;
+    std::vector<std::string> links;
+    bool servicesClosed = false;
+};
+
+Desktop desktop;
+
+bool failing(headless::Failure failure)
+{
+    return desktop.failures.contains(failure);
+}
+
+headless::ControlRecord* findControl(int number)
+{
+    const auto found = desktop.controls.find(number);
+    return found == desktop.controls.end() ? nullptr : &found->second;
+}
+
+int deliver(const headless::ScriptedEvent& event)
+{
+    if (event.pointer)
+        desktop.pointer = *event.pointer;
+    desktop.lastWindow = event.window;
+    desktop.lastControl = event.control;
+    return event.code;
+}
+
+}  // namespace
+
+namespace headless {
+
+void reset()
+{
+    desktop = Desktop{};
+}
+
+void fail(Failure failure) { desktop.failures.insert(failure); }
+void queue(const ScriptedEvent& event) { desktop.script.push_back(event); }
+void setPointer(platform::Point client) { desktop.pointer = client; }
+void setScreenPointer(platform::Point screen) { desktop.screenPointer = screen; }
+
+void clickOption(int control)
+{
+    if (ControlRecord* option = findControl(control)) {
+        platform::setOptionOn(control);
+        queue({platform::ControlEvent, option->window, control});
+    }
+}
+
+void typeInto(int control, const std::string& text)
+{
+    if (ControlRecord* field = findControl(control)) {
+        field->text = text;
+        queue({platform::ControlEvent, field->window, control});
+    }
+}
+
+const WindowRecord* window(int number)
+{
+    const auto found = desktop.windows.find(number);
+    return found == desktop.windows.end() ? nullptr : &found->second;
+}
+
+const ControlRecord* control(int number) { return findControl(number); }
+
+std::vector<int> controlsOf(int window)
+{
+    std::vector<int> numbers;
+    for (int number : desktop.creationOrder)
+        if (const ControlRecord* record = findControl(number); record && record->window == window)
+            numbers.push_back(number);
+    return numbers;
+}
+
+const std::string& fetchLog() { return desktop.fetchLog; }
+int paintCount() { return desktop.paints; }
+std::optional<std::string> clipboard() { return desktop.clipboard; }
+const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return desktop.messageBoxes; }
+const std::vector<std::string>& openedLinks() { return desktop.links; }
+bool servicesClosed() { return desktop.servicesClosed; }
+
+}  // namespace headless
+
+namespace platform {
+
+bool openDisplay() { return !failing(headless::Failure::Display); }
+bool checkGraphicsService() { return !failing(headless::Failure::Graphics); }
+bool openKeyboardDevice() { return !failing(headless::Failure::Keyboard); }
+bool openMouseDevice() { return !failing(headless::Failure::Mouse); }
+
+bool openAcceleratedScreen(int window, int, int, int, int)
+{
+    return desktop.windows.contains(window) && !failing(headless::Failure::Screen);
+}
+
+void closeServices() { desktop.servicesClosed = true; }
+
+void showMessageBox(std::string_view title, std::string_view text)
+{
+    desktop.messageBoxes.emplace_back(title, text);
+}
+
+bool openWindow(int window, const WindowSpec& spec)
+{
+    const bool refused = window == 0 ? failing(headless::Failure::MainWindow) : failing(headless::Failure::InfoWindow);
+    if (refused)
+        return false;
+    headless::WindowRecord& record = desktop.windows[window];
+    record.open = true;
+    record.spec = spec;
+    record.title = spec.title;
+    record.spec.title = record.title;
+    record.disabled = false;
+    ++record.activateCount;
+    return true;
+}
+
+void closeWindow(int window)
+{
+    const auto found = desktop.windows.find(window);
+    if (found == desktop.windows.end() || !found->second.open)
+        return;
+    found->second.open = false;
+    std::erase_if(desktop.controls, [window](const auto& entry) { return entry.second.window == window; });
+    std::erase_if(desktop.script, [window](const headless::ScriptedEvent& event) {
+        return event.code != NoEvent && event.window == window;
+    });
+}
+
+void activateWindow(int window) { ++desktop.windows[window].activateCount; }
+void disableWindow(int window) { desktop.windows[window].disabled = true; }
+void enableWindow(int window) { desktop.windows[window].disabled = false; }
+void minimizeWindow(int window) { ++desktop.windows[window].minimizeCount; }
+
+bool createControl(int window, int control, ControlKind kind, Box box, std::string_view text)
+{
+    if (!desktop.windows[window].open)
+        return false;
+    const bool option = kind == ControlKind::OptionButton;
+    if (option && !(desktop.lastWasOption && desktop.lastControlWindow == window))
+        ++desktop.groupCount;
+    desktop.lastWasOption = option;
+    desktop.lastControlWindow = window;
+    desktop.controls[control] = {window, kind, box, std::string(text), false, option ? desktop.groupCount : 0};
+    desktop.creationOrder.push_back(control);
+    return true;
+}
+
+void setControlText(int control, std::string_view text)
+{
+    if (headless::ControlRecord* record = findControl(control))
+        record->text = text;
+}
+
+void setOptionOn(int control)
+{
+    headless::ControlRecord* chosen = findControl(control);
+    if (!chosen || chosen->kind != ControlKind::OptionButton)
+        return;
+    for (auto& [number, record] : desktop.controls)
+        if (record.kind == ControlKind::OptionButton && record.group == chosen->group)
+            record.on = number == control;
+}
+
+bool isOptionOn(int control)
+{
+    const headless::ControlRecord* record = findControl(control);
+    return record && record->on;
+}
+
+std::string fieldText(int control)
+{
+    const headless::ControlRecord* record = findControl(control);
+    return record ? record->text : std::string();
+}
+
+// A dry script ends the run as if the user had closed the main window.
+int waitEvent()
+{
+    desktop.fetchLog += 'W';
+    while (!desktop.script.empty() && desktop.script.front().code == NoEvent)
+        desktop.script.pop_front();
+    if (desktop.script.empty())
+        return deliver({CloseEvent, 0, 0});
+    const headless::ScriptedEvent event = desktop.script.front();
+    desktop.script.pop_front();
+    return deliver(event);
+}
+
+int pollEvent()
+{
+    desktop.fetchLog += 'P';
+    if (desktop.script.empty())
+        return NoEvent;
+    const headless::ScriptedEvent event = desktop.script.front();
+    desktop.script.pop_front();
+    if (event.code == NoEvent) {
+        if (event.pointer)
+            desktop.pointer = *event.pointer;
+        return NoEvent;
+    }
+    return deliver(event);
+}
+
+int eventWindow() { return desktop.lastWindow; }
+int eventControl() { return desktop.lastControl; }
+
+Point pointerInClient(int) { return desktop.pointer; }
+Point pointerOnScreen() { return desktop.screenPointer; }
+
+void paintImage(int, int, int, int) { ++desktop.paints; }
+
+bool putClipboardText(std::string_view text)
+{
+    if (failing(headless::Failure::Clipboard))
+        return false;
+    desktop.clipboard = std::string(text);
+    return true;
+}
+
+void openLink(std::string_view address) { desktop.links.emplace_back(address); }
+
+}  // namespace platform

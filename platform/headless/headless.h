@@ -21,7 +21,7 @@ struct ScriptedEvent {
     int code = platform::NoEvent;
     int window = 0;
     int control = 0;
-    std::optional<platform::Point> pointer;
+    std::optional<platform::Point> pointer = std::nullopt;
 };
 
 struct WindowRecord {

@@ -148,6 +148,7 @@ void closeWindow(int window)
     if (found == desktop.windows.end() || !found->second.open)
         return;
     found->second.open = false;
+    std::erase_if(desktop.creationOrder, [window](int number) { return findControl(number)->window == window; });
     std::erase_if(desktop.controls, [window](const auto& entry) { return entry.second.window == window; });
     std::erase_if(desktop.script, [window](const headless::ScriptedEvent& event) {
         return event.code != NoEvent && event.window == window;

@@ -1,0 +1,92 @@
+#include "app/handles.h"
+#include "program_fixture.h"
+
+namespace {
+
+TEST(PollCredit, FollowsTheFetchRule)
+{
+    struct Row {
+        int creditBefore;
+        int eventCode;
+        int creditAfter;
+    };
+    const Row rows[]{{0, 106, 1}, {1, 106, 1}, {1, 0, 0}, {0, 0, 0}, {1, platform::CloseEvent, 1}, {-3, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.creditBefore << " " << row.eventCode);
+        EXPECT_EQ(nextPollCredit(row.creditBefore, row.eventCode), row.creditAfter);
+    }
+}
+
+using EventLoop = ProgramTest;
+
+TEST_F(EventLoop, BlocksFirstThenPollsOnceAfterTheLastActivityThenBlocksAgain)
+{
+    headless::queue({MotionCode, 0, 0, platform::Point{10, 10}});
+    headless::queue({MotionCode, 0, 0, platform::Point{20, 10}});
+    headless::queue({platform::NoEvent});
+    headless::queue({MotionCode, 0, 0, platform::Point{30, 10}});
+    headless::queue({platform::NoEvent});
+    headless::queue({platform::CloseEvent, MainWindow});
+    runLoop(state);
+    EXPECT_EQ(headless::fetchLog(), "WPPWPW");
+    EXPECT_EQ(headless::paintCount(), 6) << "every pass paints, the empty ones too";
+}
+
+TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
+{
+    moveTo(10, 10);
+    headless::setPointer({123, 6});   // the pointer moved on, but nothing was fetched for it
+    pass(platform::NoEvent);
+    EXPECT_EQ(state.eventCode, 0);
+    EXPECT_EQ(state.pollCredit, 0);
+    EXPECT_EQ(text(HexValueLabel), "FF0000");
+}
+
+TEST_F(EventLoop, EndsAfterThePassThatHandlesTheMainWindowsClose)
+{
+    headless::queue({platform::CloseEvent, MainWindow, 0, platform::Point{123, 6}});
+    headless::queue({platform::LeftClickEvent, MainWindow, 0, platform::Point{123, 6}});
+    runLoop(state);
+    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_EQ(headless::fetchLog(), "W") << "nothing is fetched after the close";
+    EXPECT_EQ(text(HexValueLabel), "FF0000") << "the closing pass still tracked the pointer";
+    EXPECT_FALSE(headless::clipboard());
+}
+
+TEST_F(EventLoop, EventsNoHandlerAnswersChangeNothingButTheReadout)
+{
+    moveTo(123, 6);
+    headless::clickOption(FormatHexOption);
+    runPass(state);
+    headless::typeInto(TemplateField, "[R]");
+    runPass(state);
+    pass(platform::LeftClickEvent, InfoWindow, 0, platform::Point{123, 6});
+    pass(platform::CloseEvent, 5);
+    pass(MotionCode, MainWindow, InfoButton);   // a raw code naming a control is no ControlEvent
+
+    EXPECT_EQ(state.quitRequested, 0);
+    EXPECT_FALSE(headless::clipboard());
+    EXPECT_EQ(state.picker.markerX, NoMarkerPosition);
+    EXPECT_EQ(headless::window(InfoWindow), nullptr);
+    EXPECT_EQ(text(HexValueLabel), "FF0000");
+}
+
+TEST_F(EventLoop, InfoButtonOpensTheInfoWindowWhicheverWindowIsReported)
+{
+    pass(platform::ControlEvent, InfoWindow, InfoButton);
+    ASSERT_NE(headless::window(InfoWindow), nullptr);
+    EXPECT_TRUE(headless::window(InfoWindow)->open);
+    EXPECT_TRUE(headless::window(MainWindow)->disabled);
+}
+
+TEST_F(EventLoop, ClosingTheInfoWindowDoesNotEndTheProgramInTheSamePass)
+{
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    pass(platform::CloseEvent, InfoWindow);
+    EXPECT_FALSE(headless::window(InfoWindow)->open);
+    EXPECT_FALSE(headless::window(MainWindow)->disabled);
+    EXPECT_EQ(state.eventWindow, InfoWindow) << "the pass keeps the window of its own fetch";
+    EXPECT_EQ(state.quitRequested, 0);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// How much a running process has worked so far, read from /proc: CPU time in clock
+// ticks and context switches over all its threads. A process blocked in a wait moves neither.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <sys/types.h>
+
+struct ProcessActivity {
+    long cpuTicks = 0;            // user + system time
+    long contextSwitches = 0;     // voluntary + involuntary
+    bool operator==(const ProcessActivity&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ProcessActivity& activity);
+
+// Nothing once the process has ended.
+std::optional<ProcessActivity> readProcessActivity(pid_t pid);

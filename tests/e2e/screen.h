@@ -1,0 +1,39 @@
+// What the X server shows, read back from the root window with XGetImage.
+// Reads only; finding windows and their places lives in window_lookup.h.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <compare>
+#include <ostream>
+#include <vector>
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    auto operator<=>(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& colour);   // "(26, 0, 0)"
+inline constexpr Rgb Unreadable{-1, -1, -1};   // equals no colour the screen can show
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ScreenRect& rect);   // "325x720+500+20"
+
+// A block of the screen as it was when read.
+struct ScreenBlock {
+    ScreenRect area;
+    std::vector<Rgb> pixels;   // row after row
+    Rgb at(int x, int y) const { return pixels[y * area.width + x]; }   // from the block's top-left
+    bool operator==(const ScreenBlock&) const = default;
+};
+
+// `area` must lie on the screen; where it cannot be read every pixel is Unreadable.
+ScreenBlock readScreen(Display* display, ScreenRect area);
+Rgb readScreenPixel(Display* display, int x, int y);

@@ -1,0 +1,36 @@
+// Finds top-level windows by title, wherever the window manager has framed them,
+// and tells where a window's client area, frame and close button lie on screen.
+// Reads only; moving the pointer or clicking lives in x_input.h.
+#pragma once
+
+#include "screen.h"
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// _NET_WM_NAME, else WM_NAME; empty when the window has neither.
+std::string windowTitle(Display* display, Window window);
+
+// Every viewable window that carries a title, found by walking the whole tree;
+// the window manager's own check window is left out.
+std::vector<Window> titledWindows(Display* display);
+std::optional<Window> findWindowByTitle(Display* display, std::string_view title);
+
+ScreenRect clientArea(Display* display, Window window);   // on screen, border excluded
+
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+// What the window manager added around the client (_NET_FRAME_EXTENTS).
+std::optional<FrameExtents> frameExtents(Display* display, Window client);
+// The window manager's frame: the root's child that holds the client.
+std::optional<ScreenRect> frameArea(Display* display, Window client);
+// openbox's close button: the rightmost square button in the frame's title bar.
+std::optional<ScreenRect> closeButtonArea(Display* display, Window client);

@@ -1,0 +1,221 @@
+#include "x_session.h"
+
+#include "x_properties.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto PollInterval = 5ms;
+constexpr auto StartTimeout = 10s;
+constexpr auto TerminateGrace = 2s;
+
+// Descriptor on which Xvfb writes its display number: the child's fd 3.
+constexpr int DisplayNumberDescriptor = 3;
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view current(*entry);
+        const std::string_view name = current.substr(0, current.find('='));
+        bool overridden = false;
+        for (const std::string& replacement : overrides)
+            overridden = overridden || replacement.starts_with(std::string(name) + "=");
+        if (!overridden)
+            result.emplace_back(current);
+    }
+    result.insert(result.end(), overrides.begin(), overrides.end());
+    return result;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+struct Launch {
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;
+    bool quiet = false;              // standard output and error on /dev/null
+    int handedDescriptor = -1;       // becomes the child's DisplayNumberDescriptor
+};
+
+// Forks and execs in a new process group, so that ending it also ends whatever it spawned.
+// The child inherits nothing but its standard streams (and the handed descriptor).
+pid_t launch(Launch request)
+{
+    std::vector<char*> argv = pointersTo(request.argv);
+    std::vector<char*> envp = pointersTo(request.environment);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    setpgid(0, 0);
+    if (request.quiet) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    int firstToClose = DisplayNumberDescriptor;
+    if (request.handedDescriptor >= 0) {
+        dup2(request.handedDescriptor, DisplayNumberDescriptor);
+        firstToClose = DisplayNumberDescriptor + 1;
+    }
+    close_range(firstToClose, ~0U, 0);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+std::optional<std::string> readDisplayNumber(int descriptor, pid_t xvfb)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{descriptor, POLLIN, 0};
+        if (poll(&readable, 1, 50) < 0 && errno != EINTR)
+            return std::nullopt;
+        if (readable.revents & (POLLIN | POLLHUP)) {
+            char chunk[16];
+            const ssize_t count = read(descriptor, chunk, sizeof chunk);
+            if (count <= 0)
+                return std::nullopt;
+            number.append(chunk, count);
+            if (number.ends_with('\n')) {
+                number.pop_back();
+                return number;
+            }
+        }
+        if (waitpid(xvfb, nullptr, WNOHANG) == xvfb)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The window manager is up once the root names a check window that names itself.
+bool windowManagerReady(Display* display)
+{
+    const char* check = "_NET_SUPPORTING_WM_CHECK";
+    const std::optional<Window> checkWindow = windowProperty(display, DefaultRootWindow(display), check);
+    return checkWindow && windowProperty(display, *checkWindow, check) == checkWindow;
+}
+
+// Windows come and go while a test walks the tree; errors about vanished ones are expected.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool startWindowManager(XServer& server)
+{
+    server.windowManagerPid = launch({
+        .argv = {"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_CONFIG},
+        .environment = environmentWith({"DISPLAY=" + server.displayName}),
+        .quiet = true,
+    });
+    return waitUntil([&] { return windowManagerReady(server.display); }, StartTimeout);
+}
+
+}  // namespace
+
+bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs, bool withWindowManager)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(DisplayNumberDescriptor),
+                                     "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    argv.insert(argv.end(), xvfbArgs.begin(), xvfbArgs.end());
+    server.xvfbPid = launch({
+        .argv = argv,
+        .environment = environmentWith({}),
+        .quiet = true,
+        .handedDescriptor = pipeEnds[1],
+    });
+    close(pipeEnds[1]);
+    const std::optional<std::string> number = readDisplayNumber(pipeEnds[0], server.xvfbPid);
+    close(pipeEnds[0]);
+    if (!number) {
+        stopXServer(server);
+        return false;
+    }
+    server.displayName = ":" + *number;
+    server.display = XOpenDisplay(server.displayName.c_str());
+    if (!server.display) {
+        stopXServer(server);
+        return false;
+    }
+    XSetErrorHandler(ignoreXError);
+    if (withWindowManager && !startWindowManager(server)) {
+        stopXServer(server);
+        return false;
+    }
+    return true;
+}
+
+void stopXServer(XServer& server)
+{
+    if (server.display)
+        XCloseDisplay(server.display);
+    server.display = nullptr;
+    endProcess(server.windowManagerPid);
+    endProcess(server.xvfbPid);
+    server.windowManagerPid = -1;
+    server.xvfbPid = -1;
+}
+
+pid_t startProgram(const XServer& server, const std::vector<std::string>& argv,
+                   const std::vector<std::string>& extraEnvironment)
+{
+    std::vector<std::string> overrides = {"DISPLAY=" + server.displayName};
+    overrides.insert(overrides.end(), extraEnvironment.begin(), extraEnvironment.end());
+    return launch({.argv = argv, .environment = environmentWith(overrides)});
+}
+
+std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds timeout)
+{
+    int status = 0;
+    bool ended = false;
+    waitUntil([&] { return ended = waitpid(pid, &status, WNOHANG) == pid; }, timeout);
+    if (!ended)
+        return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void endProcess(pid_t pid)
+{
+    if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0)
+        return;   // already ended and reaped now, or not ours to wait for
+    const auto sendToGroup = [pid](int signalNumber) {
+        if (kill(-pid, signalNumber) != 0)   // the child may not have made its group yet
+            kill(pid, signalNumber);
+    };
+    sendToGroup(SIGTERM);
+    if (waitForExit(pid, TerminateGrace))
+        return;
+    sendToGroup(SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return true;
+}

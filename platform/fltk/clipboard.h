@@ -1,0 +1,19 @@
+// The program's CLIPBOARD owner on the toolkit's display connection, and what becomes of
+// its text when the program ends. The selection protocol itself is in selection_server.h;
+// the toolkit's event hook and the shutdown call in here.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace platform {
+
+// Serves selection requests to our owner window and INCR progress of its requestors;
+// true when the event was ours, and then it is no activity of the program's windows.
+bool handleClipboardEvent(const XEvent& event);
+
+// While the display is still open: if we still own CLIPBOARD, hands the text to a running
+// clipboard manager, or else to a detached process that serves it until someone else
+// takes the clipboard. Returns once the text is safe.
+void handOverClipboard();
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
+// requests (large texts in INCR chunks, several transfers at once) and notices losing
+// ownership. It knows nothing of the toolkit and reads no events of its own accord:
+// whoever runs the connection hands it each event through handle().
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SelectionServer {
+public:
+    // Creates the private window that owns `selection` on `display`. The window lives as
+    // long as the connection; nothing is sent to the server when this object goes away.
+    SelectionServer(Display* display, Atom selection);
+
+    // Owns the selection with `text` from a fresh server timestamp on; true when the
+    // server then names our window as the owner.
+    bool take(std::string text);
+    bool owns() const { return owned; }
+    Window window() const { return ownerWindow; }
+    const std::string& heldText() const { return *text; }   // after a successful take()
+
+    // True for an event that belongs to this server (a request to our window, losing the
+    // selection, a property of our window, a requestor's progress or end during INCR);
+    // handle() then acts on it.
+    bool concerns(const XEvent& event) const;
+    bool handle(const XEvent& event);
+
+private:
+    struct Transfer {
+        Window requestor = None;
+        Atom property = None;
+        Atom type = None;
+        std::shared_ptr<const std::string> data;
+        std::size_t sent = 0;
+    };
+
+    void answerRequest(const XSelectionRequestEvent& request);
+    bool answer(Window requestor, Atom target, Atom property);   // false: refused
+    bool answerMultiple(Window requestor, Atom property);
+    bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
+    bool sendNextChunk(Transfer& transfer);                      // true once the end was sent
+    bool watchRequestor(Window requestor);
+    void dropTransfersTo(Window requestor, bool requestorExists);
+    void dropVanishedRequestors();
+
+    struct Atoms {
+        Atom targets, multiple, timestamp, utf8String, text, incr, atomPair;
+    };
+
+    Display* display = nullptr;
+    Atom selection = None;
+    Atoms atoms{};
+    Window ownerWindow = None;
+    bool owned = false;
+    Time ownedSince = CurrentTime;
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const std::string> latin1Text;
+    std::size_t chunkSize = 0;
+    std::vector<Transfer> transfers;
+    std::map<Window, long> requestorMasks;   // each watched requestor's event mask before we watched it
+};
+
+// A server timestamp, from a zero-length append to a property of `window` (which selects
+// PropertyChangeMask) and the PropertyNotify it causes; CurrentTime if none came.
+Time serverTime(Display* display, Window window);
+
+// Takes the first event, queued or arriving, that `wanted` accepts, and leaves all others
+// queued for their owners; false when `timeout` passes first.
+bool takeEvent(Display* display, XEvent& event, const std::function<bool(const XEvent&)>& wanted,
+               std::chrono::milliseconds timeout);
+
+}  // namespace platform

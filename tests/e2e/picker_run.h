@@ -1,0 +1,45 @@
+// One run of the picker on a private X server with openbox: starts both, finds the main
+// window, reads and points in its client coordinates, and on destruction ends only what it
+// started. What a test then checks is up to the test.
+#pragma once
+
+#include "screen.h"
+#include "x_session.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr std::string_view MainWindowTitle = "QUORVEL 0.5";
+
+class PickerRun {
+public:
+    // Starts the server (Xvfb with `xvfbArgs` added) and the program on it.
+    explicit PickerRun(const std::vector<std::string>& xvfbArgs = {});
+    ~PickerRun();
+    PickerRun(const PickerRun&) = delete;
+    PickerRun& operator=(const PickerRun&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // True once the main window is mapped and its grid painted (the pure red swatch shows).
+    bool waitForMainWindow();
+
+    const XServer& server() const { return server_; }
+    Display* display() const { return server_.display; }
+    pid_t pid() const { return pid_; }
+    Window mainWindow() const { return mainWindow_; }
+    const ScreenRect& client() const { return client_; }   // main window's client area on screen
+
+    void movePointerTo(int clientX, int clientY) const;
+    Rgb pixelAt(int clientX, int clientY) const;
+    ScreenBlock blockAt(const ScreenRect& clientArea) const;
+    // The exit code once the program has ended by itself.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // True once the program has used no CPU and made no context switch for `quietFor`.
+    bool waitUntilIdle(std::chrono::milliseconds quietFor = 250ms) const;
+
+private:
+    XServer server_;
+    pid_t pid_ = -1;
+    Window mainWindow_ = None;
+    ScreenRect client_;
+};

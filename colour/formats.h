@@ -19,4 +19,5 @@ std::string formatText(OutputFormat format, const ColorReadout& readout, std::st
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout);
 
 // Every occurrence, left to right, never looking into a replacement just inserted.
+// One pass, linear in the text's length; an empty wildcard leaves the text as it is.
 std::string replaceAll(std::string_view text, std::string_view wildcard, std::string_view replacement);

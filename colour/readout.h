@@ -20,6 +20,8 @@ struct ColorReadout {
     int rgByte = 0;        // high byte of the RGB565 word
     int gbByte = 0;        // low byte
     int word16 = 0;        // r5 * 2048 + g6 * 32 + b5
+
+    bool operator==(const ColorReadout&) const = default;
 };
 
 // Bits 24-31 of `color` are ignored.

@@ -17,7 +17,7 @@ Raster makeRaster(int width, int height);   // every pixel black
 void fillBox(Raster& raster, int x, int y, int width, int height, Color24 color);   // clipped
 // Filled disc of radius 2 or 3: rows of 3,5,5,5,3 or 3,5,7,7,7,5,3 pixels around the centre.
 void fillDisc(Raster& raster, int centreX, int centreY, int radius, Color24 color);
-Color24 readPixel(const Raster& raster, int x, int y);   // (x, y) must lie inside
+Color24 readPixel(const Raster& raster, int x, int y);   // black outside the raster
 void drawRaster(Raster& target, const Raster& source, int x, int y);   // clipped
 // The block with top-left (x, y), clipped to the source; parts outside stay black.
 Raster grabBlock(const Raster& source, int x, int y, int width, int height);

@@ -86,8 +86,9 @@ Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outsi
 Point pointerOnScreen();
 
 // ---- Images (exact 8-bit RGB buffers owned by this layer)
+// Calls on a number with no image do nothing; reading one gives black.
 
-bool createImage(int image, int width, int height);    // every pixel black
+bool createImage(int image, int width, int height);    // every pixel black; replaces any old one
 void freeImage(int image);
 void beginDrawing(int image);
 void endDrawing(int image);        // changes reach the window at the next paint
@@ -95,7 +96,8 @@ void fillBox(int image, int x, int y, int width, int height, Color24 color);  //
 void fillDisc(int image, int centreX, int centreY, int radius, Color24 color); // radius 2 or 3
 Color24 readPixel(int image, int x, int y);            // exactly as drawn
 void drawImage(int targetImage, int sourceImage, int x, int y);                // clipped
-// Replaces `image` by a copy of the block of `sourceImage`; false when it cannot.
+// Replaces `image` (or creates it) by a copy of the width x height block of `sourceImage`
+// with top-left (x, y); parts outside the source are black. False when it cannot.
 bool grabBlock(int image, int sourceImage, int x, int y, int width, int height);
 void paintImage(int window, int image, int x, int y);  // pixel for pixel, no scaling
 

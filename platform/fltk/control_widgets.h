@@ -1,0 +1,64 @@
+// The FLTK widgets behind each control kind. Every caption shows literally: no "@"
+// symbols, no "&" shortcuts. Widgets report activity through a callback given at
+// creation; which control and window that is stays with controls.cpp.
+#pragma once
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Round_Button.H>
+
+using ActivityCallback = void (*)(Fl_Widget* widget);
+
+// Installs the label type that draws captions as plain text; call once before widgets exist.
+void registerLiteralLabels();
+inline constexpr Fl_Labeltype LiteralLabel = FL_FREE_LABELTYPE;
+
+template <class Widget>
+class Literal : public Widget {
+public:
+    Literal(int x, int y, int width, int height) : Widget(x, y, width, height)
+    {
+        this->clear_flag(Widget::SHORTCUT_LABEL);
+        this->labeltype(LiteralLabel);
+    }
+};
+
+using PushButton = Literal<Fl_Button>;
+using OptionButton = Literal<Fl_Round_Button>;
+
+// Static text: no border, top-left, wrapped at word boundaries, clipped to its box.
+// Its flat background lets a shorter new text cover the old one.
+class TextLabel : public Literal<Fl_Box> {
+public:
+    TextLabel(int x, int y, int width, int height);
+};
+
+// An etched rectangle with its caption set into the top edge at the left.
+class GroupFrame : public Literal<Fl_Box> {
+public:
+    GroupFrame(int x, int y, int width, int height);
+    void draw() override;
+};
+
+// One line of black text that turns blue under the pointer and reports each left
+// release over it. It takes no keyboard focus.
+class Link : public Literal<Fl_Box> {
+public:
+    Link(int x, int y, int width, int height, ActivityCallback onRelease);
+    int handle(int event) override;
+
+private:
+    void hover(bool over);
+    ActivityCallback onRelease_;
+};
+
+// Single-line field that also reports gaining and losing the keyboard focus.
+class StringField : public Fl_Input {
+public:
+    StringField(int x, int y, int width, int height, ActivityCallback onFocusChange);
+    int handle(int event) override;
+
+private:
+    ActivityCallback onFocusChange_;
+};

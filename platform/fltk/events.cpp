@@ -1,0 +1,109 @@
+// The event queue: one entry per X message that concerns our windows, filled while FLTK
+// dispatches; a message whose handling raised a click, control or close event yields
+// that event in place of its own code. Clipboard traffic never counts as activity.
+#include "platform/fltk/clipboard.h"
+#include "platform/fltk/layer.h"
+
+#include <FL/Fl.H>
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+// A message without a toolkit event of its own reads as 100 + its X event type, which
+// keeps it apart from the three named events.
+constexpr int RawMessageBase = 100;
+
+struct QueuedEvent {
+    int code = NoEvent;
+    int window = -1;
+    int control = 0;
+};
+
+std::deque<QueuedEvent> queue;
+bool handlingOurMessage = false;   // the newest entry is the raw one of the message in hand
+int lastWindow = 0;
+int lastControl = 0;
+
+// Runs before FLTK handles each X event.
+int onXEvent(void* event, void*)
+{
+    const XEvent& xevent = *static_cast<const XEvent*>(event);
+    handlingOurMessage = false;
+    if (handleClipboardEvent(xevent))
+        return 1;
+    const int window = windowNumberOfXid(xevent.xany.window);
+    if (window >= 0) {
+        queue.push_back({RawMessageBase + xevent.type, window});
+        handlingOurMessage = true;
+    }
+    return 0;
+}
+
+void dispatch(double timeout)
+{
+    handlingOurMessage = false;
+    Fl::wait(timeout);
+    handlingOurMessage = false;
+}
+
+int takeOldest()
+{
+    if (queue.empty())
+        return NoEvent;
+    const QueuedEvent oldest = queue.front();
+    queue.pop_front();
+    lastWindow = oldest.window;
+    if (oldest.control != 0)
+        lastControl = oldest.control;
+    return oldest.code;
+}
+
+}  // namespace
+
+void startEventCapture()
+{
+    Fl::add_system_handler(onXEvent, nullptr);
+}
+
+void raiseEvent(int code, int window, int control)
+{
+    if (handlingOurMessage)
+        queue.back() = {code, window, control};
+    else
+        queue.push_back({code, window, control});
+    handlingOurMessage = false;
+}
+
+void dropEventsOf(int window)
+{
+    std::erase_if(queue, [window](const QueuedEvent& queued) { return queued.window == window; });
+    handlingOurMessage = false;
+}
+
+int waitEvent()
+{
+    while (queue.empty())
+        dispatch(1e20);
+    return takeOldest();
+}
+
+int pollEvent()
+{
+    dispatch(0.0);
+    return takeOldest();
+}
+
+int eventWindow()
+{
+    return lastWindow;
+}
+
+int eventControl()
+{
+    return lastControl;
+}
+
+}  // namespace platform

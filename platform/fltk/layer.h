@@ -1,0 +1,44 @@
+// How the files of the FLTK/X11 layer reach each other: the open windows, the event
+// queue, the controls, the painted images and the accelerated screen. Only this layer
+// includes it; the program sees platform.h alone.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <X11/Xlib.h>
+
+#include <optional>
+
+class TopWindow;
+
+namespace platform {
+
+// ---- Windows (windows.cpp)
+TopWindow* topWindow(int window);             // nullptr when that window is not open
+int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
+void closeAllWindows();
+
+// ---- Events (events.cpp)
+void startEventCapture();
+// Queues `code` for `window`; raised while one of our X messages is being handled,
+// it stands in for that message's own entry. `control` 0 names no control.
+void raiseEvent(int code, int window, int control = 0);
+void dropEventsOf(int window);
+
+// ---- Controls (controls.cpp)
+void forgetControlsOf(int window);            // the widgets go with their window
+
+// ---- Paint (paint.cpp)
+// Copies the image last painted into `window` again onto the window's current drawable
+// and returns the area it covers; nothing when no image was painted there yet.
+std::optional<Box> repaintLastImage(int window);
+void forgetPaintOf(int window);
+void freeImageMirrors();
+
+// ---- Accelerated screen (accelerated_screen.cpp)
+void closeAcceleratedScreenOf(int window);
+
+// ---- Input devices (input_devices.cpp)
+void closeInputDevices();
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// One of the program's top-level windows as FLTK sees it: turns a left release on the
+// window itself into a click, its close requests into close events, swallows input while
+// disabled, and keeps the focus on itself until the first Tab. Placement, decorations and
+// controls are set up by windows.cpp and controls.cpp.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Window.H>
+
+class TopWindow : public Fl_Window {
+public:
+    TopWindow(int number, const platform::WindowSpec& spec);
+
+    int number() const { return number_; }
+    bool disabled() const { return disabled_; }
+    void setDisabled(bool disabled);
+
+    // The group of the option buttons created last, while no other kind followed them.
+    Fl_Group* optionRun = nullptr;
+
+    int handle(int event) override;
+    void draw() override;
+
+private:
+    static void onCloseRequest(Fl_Widget* widget, void*);
+    int handleLeftRelease();
+    bool focusFirstControl(bool backwards);
+
+    int number_;
+    bool escapeRequestsClose_;
+    bool disabled_ = false;
+    bool focusOnWindowItself_ = true;   // no control has had the focus yet
+};

@@ -1,0 +1,317 @@
+#include "clipboard_client.h"
+
+#include <X11/Xatom.h>
+
+#include <poll.h>
+
+namespace {
+
+constexpr const char* ReplyProperty = "QUORVEL_TEST_REPLY";
+constexpr long WholeProperty = 0x1FFFFFFF;   // in 32-bit units: more than any property holds
+
+}  // namespace
+
+ClipboardClient::ClipboardClient(const std::string& displayName) : display(XOpenDisplay(displayName.c_str()))
+{
+    if (!display)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    ownWindow = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                              CopyFromParent, CWEventMask, &attributes);
+    clipboard = atom("CLIPBOARD");
+}
+
+ClipboardClient::~ClipboardClient()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+Atom ClipboardClient::atom(const std::string& name)
+{
+    return XInternAtom(display, name.c_str(), False);
+}
+
+std::string ClipboardClient::atomName(Atom atom)
+{
+    if (atom == None)
+        return "None";
+    char* name = XGetAtomName(display, atom);
+    std::string result = name ? name : "";
+    XFree(name);
+    return result;
+}
+
+// Waits for the first event `wanted` accepts; on the way it serves requests for our own
+// text and drops everything else.
+bool ClipboardClient::nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& wanted,
+                                Clock::time_point deadline)
+{
+    for (;;) {
+        while (XPending(display)) {
+            XNextEvent(display, &event);
+            if (wanted(event))
+                return true;
+            if (event.type == SelectionRequest && event.xselectionrequest.selection == clipboard)
+                serveOwnText(event.xselectionrequest);
+            if (event.type == SelectionClear && event.xselectionclear.selection == clipboard)
+                ownText.reset();
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left));
+    }
+}
+
+void ClipboardClient::serveOwnText(const XSelectionRequestEvent& request)
+{
+    XEvent notify{};
+    notify.xselection = {SelectionNotify, 0, True, display, request.requestor, request.selection,
+                         request.target, None, request.time};
+    const Atom utf8 = atom("UTF8_STRING");
+    const Atom property = request.property != None ? request.property : request.target;
+    if (ownText && request.target == utf8) {
+        XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(ownText->data()), static_cast<int>(ownText->size()));
+        notify.xselection.property = property;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, &notify);
+    XFlush(display);
+}
+
+bool ClipboardClient::awaitNotify(Atom target, Clock::time_point deadline, Atom& property)
+{
+    XEvent event;
+    const bool answered = nextEvent(
+        event,
+        [&](const XEvent& candidate) {
+            return candidate.type == SelectionNotify && candidate.xselection.requestor == ownWindow &&
+                   candidate.xselection.target == target;
+        },
+        deadline);
+    property = answered ? event.xselection.property : None;
+    return answered;
+}
+
+bool ClipboardClient::awaitNewValue(Atom property, Clock::time_point deadline)
+{
+    XEvent event;
+    return nextEvent(
+        event,
+        [&](const XEvent& candidate) {
+            return candidate.type == PropertyNotify && candidate.xproperty.window == ownWindow &&
+                   candidate.xproperty.atom == property && candidate.xproperty.state == PropertyNewValue;
+        },
+        deadline);
+}
+
+ClipboardClient::Property ClipboardClient::readProperty(Window owner, Atom property, bool remove)
+{
+    Property result;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, owner, property, 0, WholeProperty, remove ? True : False, AnyPropertyType,
+                           &result.type, &format, &count, &remaining, &data) != Success)
+        return result;
+    if (format == 8)
+        result.bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (format == 32)
+        result.items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    XFree(data);
+    return result;
+}
+
+SelectionReply ClipboardClient::convert(const std::string& target, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    const Atom targetAtom = atom(target);
+    const Atom reply = atom(ReplyProperty);
+    XConvertSelection(display, clipboard, targetAtom, reply, ownWindow, CurrentTime);
+    SelectionReply result;
+    Atom property = None;
+    if (!awaitNotify(targetAtom, deadline, property))
+        return result;
+    if (property == None) {
+        result.outcome = SelectionReply::Outcome::Refused;
+        return result;
+    }
+    Property first = readProperty(ownWindow, property, true);
+    result.incremental = first.type == atom("INCR");
+    if (!result.incremental) {
+        result = {SelectionReply::Outcome::Answered, atomName(first.type), first.bytes, first.items, false};
+        return result;
+    }
+    for (;;) {
+        if (!awaitNewValue(property, deadline))
+            return result;
+        Property chunk = readProperty(ownWindow, property, true);
+        if (chunk.bytes.empty() && chunk.items.empty())
+            break;
+        result.type = atomName(chunk.type);
+        result.data += chunk.bytes;
+    }
+    result.outcome = SelectionReply::Outcome::Answered;
+    return result;
+}
+
+std::optional<std::string> ClipboardClient::readText(std::chrono::milliseconds timeout)
+{
+    SelectionReply reply = convert("UTF8_STRING", timeout);
+    if (reply.outcome != SelectionReply::Outcome::Answered || reply.type != "UTF8_STRING")
+        return std::nullopt;
+    return reply.data;
+}
+
+std::optional<std::vector<std::string>> ClipboardClient::targets(std::chrono::milliseconds timeout)
+{
+    SelectionReply reply = convert("TARGETS", timeout);
+    if (reply.outcome != SelectionReply::Outcome::Answered || reply.type != "ATOM")
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (long item : reply.items)
+        names.push_back(atomName(static_cast<Atom>(item)));
+    return names;
+}
+
+std::vector<std::optional<std::string>> ClipboardClient::convertMultiple(const std::vector<std::string>& targetNames,
+                                                                         std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    std::vector<long> pairs;
+    for (std::size_t i = 0; i < targetNames.size(); ++i) {
+        pairs.push_back(static_cast<long>(atom(targetNames[i])));
+        pairs.push_back(static_cast<long>(atom("QUORVEL_TEST_PART_" + std::to_string(i))));
+    }
+    const Atom multiple = atom("MULTIPLE");
+    const Atom request = atom("QUORVEL_TEST_MULTIPLE");
+    XChangeProperty(display, ownWindow, request, atom("ATOM_PAIR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+    XConvertSelection(display, clipboard, multiple, request, ownWindow, CurrentTime);
+
+    std::vector<std::optional<std::string>> results(targetNames.size());
+    Atom property = None;
+    if (!awaitNotify(multiple, deadline, property) || property == None)
+        return results;
+    const Property answeredPairs = readProperty(ownWindow, property, true);
+    for (std::size_t i = 0; i < results.size() && 2 * i + 1 < answeredPairs.items.size(); ++i) {
+        const auto partProperty = static_cast<Atom>(answeredPairs.items[2 * i + 1]);
+        if (partProperty != None)
+            results[i] = readProperty(ownWindow, partProperty, true).bytes;
+    }
+    return results;
+}
+
+bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    const Atom utf8 = atom("UTF8_STRING");
+    XConvertSelection(display, clipboard, utf8, atom(ReplyProperty), ownWindow, CurrentTime);
+    Atom property = None;
+    if (!awaitNotify(utf8, deadline, property) || property == None)
+        return false;
+    if (readProperty(ownWindow, property, true).type != atom("INCR"))
+        return false;
+    if (!awaitNewValue(property, deadline))
+        return false;
+    readProperty(ownWindow, property, true);
+    XFlush(display);
+    return true;
+}
+
+void ClipboardClient::requestWithoutWaiting()
+{
+    XConvertSelection(display, clipboard, atom("UTF8_STRING"), atom(ReplyProperty), ownWindow, CurrentTime);
+    XFlush(display);
+}
+
+void ClipboardClient::vanish()
+{
+    XDestroyWindow(display, ownWindow);
+    XFlush(display);
+    ownWindow = None;
+}
+
+bool ClipboardClient::takeClipboard(const std::string& text)
+{
+    XSetSelectionOwner(display, clipboard, ownWindow, CurrentTime);
+    if (clipboardOwner() != ownWindow)
+        return false;
+    ownText = text;
+    return true;
+}
+
+Window ClipboardClient::clipboardOwner()
+{
+    return XGetSelectionOwner(display, clipboard);
+}
+
+bool ClipboardClient::becomeClipboardManager()
+{
+    const Atom manager = atom("CLIPBOARD_MANAGER");
+    XSetSelectionOwner(display, manager, ownWindow, CurrentTime);
+    return XGetSelectionOwner(display, manager) == ownWindow;
+}
+
+bool ClipboardClient::awaitSaveRequest(std::chrono::milliseconds timeout)
+{
+    const Atom manager = atom("CLIPBOARD_MANAGER");
+    const Atom saveTargets = atom("SAVE_TARGETS");
+    XEvent event;
+    const bool arrived = nextEvent(
+        event,
+        [&](const XEvent& candidate) {
+            return candidate.type == SelectionRequest && candidate.xselectionrequest.selection == manager &&
+                   candidate.xselectionrequest.target == saveTargets;
+        },
+        Clock::now() + timeout);
+    if (arrived)
+        saveRequest = event.xselectionrequest;
+    return arrived;
+}
+
+// The owner names the targets to save in a property of its window; we fetch them all in
+// one MULTIPLE request, as desktop clipboard managers do.
+std::optional<std::string> ClipboardClient::keepSavedText(std::chrono::milliseconds timeout)
+{
+    if (!saveRequest || saveRequest->property == None) {
+        refuseSave();
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (long item : readProperty(saveRequest->requestor, saveRequest->property, false).items)
+        names.push_back(atomName(static_cast<Atom>(item)));
+    std::optional<std::string> text;
+    const std::vector<std::optional<std::string>> saved = convertMultiple(names, timeout);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "UTF8_STRING")
+            text = saved[i];
+    }
+    if (!text || !takeClipboard(*text)) {
+        refuseSave();
+        return std::nullopt;
+    }
+    answerManagerRequest(saveRequest->property);
+    return text;
+}
+
+void ClipboardClient::refuseSave()
+{
+    answerManagerRequest(None);
+}
+
+void ClipboardClient::answerManagerRequest(Atom property)
+{
+    if (!saveRequest)
+        return;
+    XEvent notify{};
+    notify.xselection = {SelectionNotify, 0, True, display, saveRequest->requestor, saveRequest->selection,
+                         saveRequest->target, property, saveRequest->time};
+    XSendEvent(display, saveRequest->requestor, False, NoEventMask, &notify);
+    XFlush(display);
+    saveRequest.reset();
+}

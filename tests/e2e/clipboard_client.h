@@ -1,0 +1,86 @@
+// Another program on the test's X server, on a connection of its own, doing what desktop
+// programs do with CLIPBOARD: read it (INCR included), list its targets, take it with a
+// text of its own, or act as the clipboard manager that keeps a text after its owner ends.
+// It answers requests for its own text only while it waits inside one of these calls.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SelectionReply {
+    enum class Outcome { Answered, Refused, NoAnswer };
+    Outcome outcome = Outcome::NoAnswer;
+    std::string type;               // of the reply's property, e.g. "UTF8_STRING"
+    std::string data;               // 8-bit data as it came, INCR chunks joined
+    std::vector<long> items;        // 32-bit data
+    bool incremental = false;       // the data came in INCR chunks
+};
+
+class ClipboardClient {
+public:
+    explicit ClipboardClient(const std::string& displayName);
+    ~ClipboardClient();
+    ClipboardClient(const ClipboardClient&) = delete;
+    ClipboardClient& operator=(const ClipboardClient&) = delete;
+
+    bool connected() const { return display != nullptr; }
+    Window window() const { return ownWindow; }
+
+    // The clipboard's text as UTF8_STRING; nothing when refused or not answered in time.
+    std::optional<std::string> readText(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    SelectionReply convert(const std::string& target, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The names of the targets the owner offers; nothing when refused or not answered.
+    std::optional<std::vector<std::string>> targets(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // One MULTIPLE request for all `targetNames`; a refused target comes back empty.
+    std::vector<std::optional<std::string>> convertMultiple(const std::vector<std::string>& targetNames,
+                                                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // Starts reading UTF8_STRING, takes the INCR notice and the first chunk, and reads no
+    // further; false when the owner did not answer with INCR.
+    bool beginIncrAndStall(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Asks for UTF8_STRING and does not wait for the answer.
+    void requestWithoutWaiting();
+    // Destroys the requestor window, as a program that quits does; nothing works after it.
+    // The connection stays, so no later client is given the same window number.
+    void vanish();
+
+    bool takeClipboard(const std::string& text);   // true once this client owns it
+    Window clipboardOwner();                        // None when nobody owns it
+
+    // The clipboard manager's side of SAVE_TARGETS: own CLIPBOARD_MANAGER, wait for an
+    // owner's request, then either keep its text (read through MULTIPLE as desktop managers
+    // do, then own CLIPBOARD with it) or refuse.
+    bool becomeClipboardManager();
+    bool awaitSaveRequest(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<std::string> keepSavedText(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    void refuseSave();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Property {
+        Atom type = None;
+        std::string bytes;
+        std::vector<long> items;
+    };
+
+    Atom atom(const std::string& name);
+    std::string atomName(Atom atom);
+    bool nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& wanted, Clock::time_point deadline);
+    void serveOwnText(const XSelectionRequestEvent& request);
+    void answerManagerRequest(Atom property);
+    bool awaitNotify(Atom target, Clock::time_point deadline, Atom& property);
+    bool awaitNewValue(Atom property, Clock::time_point deadline);
+    Property readProperty(Window owner, Atom property, bool remove);
+
+    Display* display = nullptr;
+    Window ownWindow = None;
+    Atom clipboard = None;
+    std::optional<std::string> ownText;            // while this client owns CLIPBOARD
+    std::optional<XSelectionRequestEvent> saveRequest;
+};

@@ -1,0 +1,55 @@
+// Test program: puts the text of a file on the clipboard through the program's platform
+// layer and serves it from the event loop until SIGUSR1, then shuts down as the program
+// does. Exit code 0 when the clipboard was taken, 2 when it could not be, 3 with no
+// display, 70 after an X error that the clipboard code let through.
+#include "platform/platform.h"
+
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t endRequested = 0;
+
+void requestEnd(int)
+{
+    endRequested = 1;
+}
+
+// Requestors that vanish cause errors the clipboard code must absorb; anything reaching
+// this handler was not absorbed and would have gone to the toolkit's.
+int failOnXError(Display*, XErrorEvent* error)
+{
+    std::fprintf(stderr, "clipboard owner: X error %d on request %d\n", error->error_code, error->request_code);
+    _exit(70);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 64;
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::signal(SIGUSR1, requestEnd);
+
+    if (!platform::openDisplay())
+        return 3;
+    XSetErrorHandler(failOnXError);
+    const bool taken = platform::putClipboardText(text);
+    const timespec pause{0, 1'000'000};
+    while (taken && !endRequested) {
+        if (platform::pollEvent() == platform::NoEvent)
+            nanosleep(&pause, nullptr);
+    }
+    platform::closeServices();
+    return taken ? 0 : 2;
+}

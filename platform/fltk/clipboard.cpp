@@ -7,10 +7,13 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
-#include <memory>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 

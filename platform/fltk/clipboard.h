@@ -1,6 +1,6 @@
 // The program's CLIPBOARD owner on the toolkit's display connection, and what becomes of
 // its text when the program ends. The selection protocol itself is in selection_server.h;
-// the toolkit's event hook and the shutdown call in here.
+// this layer's event hook and its shutdown are the only callers.
 #pragma once
 
 #include <X11/Xlib.h>

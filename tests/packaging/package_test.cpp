@@ -1,0 +1,257 @@
+// The Debian package as a user gets it: its control fields and dependencies, the files it
+// unpacks, the desktop entry, metainfo and man page under their validators, and the unpacked
+// program started on a private X server until its window shows the icon, then closed.
+// The package is built and unpacked once, before these tests, by build_package.sh.
+
+// GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
+#include <gtest/gtest.h>
+
+#include "build_settings.h"
+#include "window_lookup.h"
+#include "x_input.h"
+#include "x_properties.h"
+#include "x_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path PackageDirectory = QUORVEL_PACKAGE_DIRECTORY;
+const fs::path Root = PackageDirectory / "root";
+const std::string DesktopEntry = "usr/share/applications/org.example.quorvel.desktop";
+const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xml";
+const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
+const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
+constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;   // standard output and standard error together
+};
+
+CommandResult run(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string architecture() { return trimmed(run("dpkg --print-architecture").output); }
+
+fs::path packageFile()
+{
+    return PackageDirectory / "cpack" / ("quorvel_" QUORVEL_VERSION "_" + architecture() + ".deb");
+}
+
+std::string controlField(const std::string& field)
+{
+    return trimmed(run("dpkg-deb --field " + quoted(packageFile()) + " " + field).output);
+}
+
+// "libc6 (>= 2.34), libx11-6 | libx11-6-alt" gives {libc6, libx11-6, libx11-6-alt}.
+std::set<std::string> packageNames(const std::string& dependencies)
+{
+    std::set<std::string> names;
+    std::istringstream alternatives(dependencies);
+    std::string alternative;
+    while (std::getline(alternatives, alternative, ','))
+        for (std::istringstream words(alternative); words >> alternative;)
+            if (alternative != "|" && alternative.front() != '(' && alternative.back() != ')')
+                names.insert(alternative);
+    return names;
+}
+
+// The package that ships each shared library the unpacked program loads, by `ldd`.
+std::set<std::string> packagesOfLinkedLibraries(const fs::path& program)
+{
+    std::set<std::string> packages;
+    std::istringstream lines(run("ldd " + quoted(program)).output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t arrow = line.find("=> /");
+        if (arrow == std::string::npos)
+            continue;
+        const fs::path library = trimmed(line.substr(arrow + 3, line.find(" (", arrow) - arrow - 3));
+        // Merged /usr: ask for the file in its multiarch directory wherever that lies.
+        const std::string pattern = "*/" + library.parent_path().filename().string() + "/" + library.filename().string();
+        const std::string owner = run("dpkg -S '" + pattern + "'").output;
+        packages.insert(owner.substr(0, owner.find_first_of(":,")));
+    }
+    return packages;
+}
+
+std::set<std::string> filesUnder(const fs::path& root)
+{
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory())
+            files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+std::string iconFile(int size)
+{
+    return "usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/quorvel.png";
+}
+
+// The value of `key=` in a desktop entry; empty when missing.
+std::string desktopValue(const std::string& entry, const std::string& key)
+{
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(key + "="))
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+TEST(PackageTest, IsNamedForTheProgramItsVersionAndArchitecture)
+{
+    ASSERT_TRUE(fs::exists(packageFile())) << packageFile();
+    EXPECT_EQ(controlField("Package"), "quorvel");
+    EXPECT_EQ(controlField("Version"), QUORVEL_VERSION);
+    EXPECT_EQ(controlField("Architecture"), architecture());
+    EXPECT_EQ(controlField("Section"), "graphics");
+    EXPECT_EQ(controlField("Maintainer"), "QUORVEL developers <feedback@quorvel.example.org>");
+    EXPECT_FALSE(controlField("Description").empty());
+}
+
+TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
+{
+    const std::set<std::string> depends = packageNames(controlField("Depends"));
+    const std::set<std::string> linked = packagesOfLinkedLibraries(Root / "usr/bin/quorvel");
+    ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
+    for (const std::string& package : linked)
+        EXPECT_TRUE(depends.contains(package)) << package << " is linked but not in Depends: " << controlField("Depends");
+    for (const std::string& package : depends)
+        EXPECT_FALSE(package.ends_with("-dev")) << package;
+}
+
+TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
+{
+    std::set<std::string> expected = {"usr/bin/quorvel", DesktopEntry, Metainfo, ManPage};
+    for (const int size : IconSizes)
+        expected.insert(iconFile(size));
+    EXPECT_EQ(filesUnder(Root), expected);
+    const fs::perms permissions = fs::status(Root / "usr/bin/quorvel").permissions();
+    EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << "the program is not executable for all";
+}
+
+TEST(PackageTest, IconsAreRgbaPngsOfTheirSize)
+{
+    for (const int size : IconSizes) {
+        SCOPED_TRACE(iconFile(size));
+        const std::string description = run("file --brief " + quoted(Root / iconFile(size))).output;
+        const std::string dimensions = std::to_string(size) + " x " + std::to_string(size);
+        EXPECT_EQ(trimmed(description), "PNG image data, " + dimensions + ", 8-bit/color RGBA, non-interlaced");
+    }
+}
+
+TEST(PackageTest, DesktopEntryValidatesAndStartsTheUnpackedProgramWithItsIcon)
+{
+    const CommandResult validation = run("desktop-file-validate " + quoted(Root / DesktopEntry));
+    EXPECT_EQ(validation.exitCode, 0) << validation.output;
+    const std::string entry = readFile(Root / DesktopEntry);
+    EXPECT_TRUE(fs::exists(Root / "usr/bin" / desktopValue(entry, "Exec"))) << desktopValue(entry, "Exec");
+    EXPECT_TRUE(fs::exists(Root / "usr/share/icons/hicolor/48x48/apps" / (desktopValue(entry, "Icon") + ".png")))
+        << desktopValue(entry, "Icon");
+    EXPECT_EQ(desktopValue(entry, "Terminal"), "false");
+}
+
+TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
+{
+    const CommandResult validation = run("appstreamcli validate --no-net " + quoted(Root / Metainfo));
+    EXPECT_EQ(validation.exitCode, 0) << validation.output;
+    const std::string metainfo = readFile(Root / Metainfo);
+    EXPECT_NE(metainfo.find("<release version=\"" QUORVEL_VERSION "\""), std::string::npos) << metainfo;
+    const std::string launchable = "<launchable type=\"desktop-id\">" + fs::path(DesktopEntry).filename().string();
+    EXPECT_NE(metainfo.find(launchable), std::string::npos) << metainfo;
+}
+
+TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
+{
+    const std::string source = "zcat " + quoted(Root / ManPage);
+    const CommandResult check = run(source + " | groff -man -ww -z");
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.output, "");
+    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
+    for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
+                             "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", MainWindowTitle.c_str()})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+// An X server with the unpacked program on it; ends both, whatever the test got to.
+struct UnpackedProgramRun {
+    XServer server;
+    pid_t pid = -1;
+    ~UnpackedProgramRun()
+    {
+        endProcess(pid);
+        stopXServer(server);
+    }
+};
+
+// The sizes in a _NET_WM_ICON value: width, height, then width x height pixels, per icon.
+std::set<int> iconSizesIn(const std::vector<long>& icons)
+{
+    std::set<int> sizes;
+    for (std::size_t at = 0; at + 2 <= icons.size(); at += 2 + icons[at] * icons[at + 1]) {
+        EXPECT_EQ(icons[at], icons[at + 1]) << "a non-square icon";
+        sizes.insert(int(icons[at]));
+    }
+    return sizes;
+}
+
+TEST(PackageTest, UnpackedProgramShowsItsWindowWithTheIconAndEndsWhenClosed)
+{
+    UnpackedProgramRun session;
+    ASSERT_TRUE(startXServer(session.server));
+    session.pid = startProgram(session.server, {(Root / "usr/bin/quorvel").string()});
+    Display* display = session.server.display;
+    std::optional<Window> window;
+    ASSERT_TRUE(waitUntil([&] { return (window = findWindowByTitle(display, MainWindowTitle)).has_value(); }, 15s))
+        << "no window titled \"" << MainWindowTitle << "\"";
+
+    long pixels = 0;
+    for (const int size : IconSizes)
+        pixels += 2 + size * size;
+    std::set<int> sizes;
+    waitUntil([&] { return (sizes = iconSizesIn(cardinalProperty(display, *window, "_NET_WM_ICON", pixels))).size() ==
+                           IconSizes.size(); }, 5s);
+    EXPECT_EQ(sizes, std::set<int>(IconSizes.begin(), IconSizes.end()));
+
+    const std::optional<ScreenRect> closeButton = closeButtonArea(display, *window);
+    ASSERT_TRUE(closeButton.has_value()) << "openbox drew no close button";
+    movePointer(display, closeButton->x + closeButton->width / 2, closeButton->y + closeButton->height / 2);
+    clickButton(display);
+    EXPECT_EQ(waitForExit(session.pid, 10s), std::optional<int>(0));
+}
+
+}  // namespace

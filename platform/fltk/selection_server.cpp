@@ -87,6 +87,14 @@ Bool matchesWanted(Display*, XEvent* event, XPointer wanted)
     return (*reinterpret_cast<const std::function<bool(const XEvent&)>*>(wanted))(*event) ? True : False;
 }
 
+template <typename Transfers>
+auto findTransfer(Transfers& transfers, Window requestor, Atom property)
+{
+    return std::find_if(transfers.begin(), transfers.end(), [&](const auto& transfer) {
+        return transfer.requestor == requestor && transfer.property == property;
+    });
+}
+
 const unsigned char* bytesOf(const void* data)
 {
     return static_cast<const unsigned char*>(data);
@@ -140,9 +148,7 @@ bool SelectionServer::concerns(const XEvent& event) const
             return true;
         }
         return event.xproperty.state == PropertyDelete &&
-               std::any_of(transfers.begin(), transfers.end(), [&](const Transfer& transfer) {
-                   return transfer.requestor == event.xproperty.window && transfer.property == event.xproperty.atom;
-               });
+               findTransfer(transfers, event.xproperty.window, event.xproperty.atom) != transfers.end();
     case DestroyNotify:
         return requestorMasks.count(event.xdestroywindow.window) != 0;
     default:
@@ -168,9 +174,7 @@ bool SelectionServer::handle(const XEvent& event)
         if (event.xproperty.window == ownerWindow) {
             break;
         }
-        auto transfer = std::find_if(transfers.begin(), transfers.end(), [&](const Transfer& candidate) {
-            return candidate.requestor == event.xproperty.window && candidate.property == event.xproperty.atom;
-        });
+        const auto transfer = findTransfer(transfers, event.xproperty.window, event.xproperty.atom);
         if (sendNextChunk(*transfer)) {
             const Window requestor = transfer->requestor;
             transfers.erase(transfer);
@@ -274,9 +278,9 @@ bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::
     if (!watchRequestor(requestor)) {
         return false;
     }
-    std::erase_if(transfers, [&](const Transfer& transfer) {
-        return transfer.requestor == requestor && transfer.property == property;
-    });
+    if (const auto replaced = findTransfer(transfers, requestor, property); replaced != transfers.end()) {
+        transfers.erase(replaced);
+    }
     const long sizeLowerBound = static_cast<long>(data->size());
     XChangeProperty(display, requestor, property, atoms.incr, 32, PropModeReplace, bytesOf(&sizeLowerBound), 1);
     transfers.push_back({requestor, property, type, std::move(data), 0});

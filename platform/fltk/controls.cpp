@@ -86,7 +86,9 @@ Fl_Group& optionRunFor(TopWindow& window, const Box& box)
 void showText(const Control& control, std::string_view text)
 {
     if (control.kind == ControlKind::StringField) {
-        static_cast<Fl_Input*>(control.widget)->value(text.data(), static_cast<int>(text.size()));
+        auto* field = static_cast<Fl_Input*>(control.widget);
+        field->value(text.data(), static_cast<int>(text.size()));
+        field->position(0);   // show the text from its start
         return;
     }
     control.widget->copy_label(std::string(text).c_str());

@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <string>
 
@@ -29,6 +30,29 @@ bool isUserInput(int event)
     }
 }
 
+// Maximised or full screen, as the window manager records it on the window.
+bool enlargedByWindowManager(Window xid)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_STATE", False), 0, 32, False,
+                       XA_ATOM, &type, &format, &count, &remaining, &data);
+    const Atom enlarged[] = {XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                             XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
+                             XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", False)};
+    bool found = false;
+    for (unsigned long i = 0; data && format == 32 && i < count && !found; ++i) {
+        for (const Atom state : enlarged)
+            found = found || reinterpret_cast<const Atom*>(data)[i] == state;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
 void fillRect(int x, int y, int width, int height)
 {
     if (width > 0 && height > 0)
@@ -38,8 +62,8 @@ void fillRect(int x, int y, int width, int height)
 }  // namespace
 
 TopWindow::TopWindow(int number, const platform::WindowSpec& spec)
-    : Fl_Window(spec.clientWidth, spec.clientHeight), number_(number),
-      escapeRequestsClose_(spec.escapeRequestsClose)
+    : Fl_Window(spec.clientWidth, spec.clientHeight), number_(number), clientWidth_(spec.clientWidth),
+      clientHeight_(spec.clientHeight), escapeRequestsClose_(spec.escapeRequestsClose)
 {
     end();
     copy_label(std::string(spec.title).c_str());
@@ -108,6 +132,26 @@ bool TopWindow::focusFirstControl(bool backwards)
             return true;
     }
     return false;
+}
+
+// Window managers offer maximise only to windows they may resize, and then also let an
+// edge be dragged: a new size that is no maximising is undone. While an edge is being
+// dragged the request is ignored, so the same size is undone again when the drag ends;
+// a window manager that insists on a size is given in to after a few tries.
+void TopWindow::resize(int x, int y, int width, int height)
+{
+    Fl_Window::resize(x, y, width, height);
+    if (!shown() || (width == clientWidth_ && height == clientHeight_) || enlargedByWindowManager(fl_xid(this)))
+        return;
+    constexpr int TriesPerSize = 3;
+    undoTries_ = width == undoneWidth_ && height == undoneHeight_ ? undoTries_ + 1 : 1;
+    undoneWidth_ = width;
+    undoneHeight_ = height;
+    if (undoTries_ > TriesPerSize)
+        return;
+    // Straight to the server: FLTK's own resizing would pin its size hints to the new size.
+    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(clientWidth_),
+                  static_cast<unsigned>(clientHeight_));
 }
 
 // Exposed parts get the painted image back at once, so uncovering never flashes the

@@ -1,7 +1,7 @@
 // One of the program's top-level windows as FLTK sees it: turns a left release on the
 // window itself into a click, its close requests into close events, swallows input while
-// disabled, and keeps the focus on itself until the first Tab. Placement, decorations and
-// controls are set up by windows.cpp and controls.cpp.
+// disabled, keeps the focus on itself until the first Tab and its size unless maximised.
+// Placement, decorations and controls are set up by windows.cpp and controls.cpp.
 #pragma once
 
 #include "platform/platform.h"
@@ -19,9 +19,11 @@ public:
 
     // The group of the option buttons created last, while no other kind followed them.
     Fl_Group* optionRun = nullptr;
+    bool activateWhenEnabled = false;   // asked to become active while disabled
 
     int handle(int event) override;
     void draw() override;
+    void resize(int x, int y, int width, int height) override;
 
 private:
     static void onCloseRequest(Fl_Widget* widget, void*);
@@ -29,7 +31,12 @@ private:
     bool focusFirstControl(bool backwards);
 
     int number_;
+    int clientWidth_;
+    int clientHeight_;
     bool escapeRequestsClose_;
+    int undoneWidth_ = 0;    // the last size from outside that we asked to undo
+    int undoneHeight_ = 0;
+    int undoTries_ = 0;      // how often in a row that size was undone
     bool disabled_ = false;
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
 };

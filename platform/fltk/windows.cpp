@@ -29,6 +29,7 @@ void setWindowIcons(Fl_Window&)
 enum MotifHint : unsigned long {
     HintFunctions = 1,
     HintDecorations = 2,
+    FunctionResize = 2,
     FunctionMove = 4,
     FunctionMinimize = 8,
     FunctionMaximize = 16,
@@ -40,14 +41,14 @@ enum MotifHint : unsigned long {
     DecorationMaximize = 64,
 };
 
-// No resize function and no resize handles: the border cannot be dragged, while the
-// maximise button still works (the size hints leave the maximum open for it).
+// Never resize handles, so the border cannot be dragged. Window managers offer maximise
+// only to windows they may resize, so a window with a maximise button keeps that function.
 void setDecorations(Window xid, bool hasMinimizeMaximize)
 {
     unsigned long functions = FunctionMove | FunctionClose;
     unsigned long decorations = DecorationBorder | DecorationTitle | DecorationMenu;
     if (hasMinimizeMaximize) {
-        functions |= FunctionMinimize | FunctionMaximize;
+        functions |= FunctionResize | FunctionMinimize | FunctionMaximize;
         decorations |= DecorationMinimize | DecorationMaximize;
     }
     const long hints[5] = {HintFunctions | HintDecorations, static_cast<long>(functions),
@@ -118,6 +119,19 @@ void requestActivation(Window xid)
     XFlush(fl_display);
 }
 
+// A disabled window must not be given the focus by a click either: the input hint tells
+// the window manager so.
+void setAcceptsFocus(Window xid, bool accepts)
+{
+    XWMHints* hints = XGetWMHints(fl_display, xid);
+    if (!hints)
+        hints = XAllocWMHints();
+    hints->flags |= InputHint;
+    hints->input = accepts ? True : False;
+    XSetWMHints(fl_display, xid, hints);
+    XFree(hints);
+}
+
 }  // namespace
 
 TopWindow* topWindow(int window)
@@ -172,22 +186,34 @@ void closeAllWindows()
         closeWindow(openWindows.begin()->first);
 }
 
+// A window that cannot take the focus yet is activated once it is enabled again.
 void activateWindow(int window)
 {
-    if (TopWindow* found = topWindow(window))
+    TopWindow* found = topWindow(window);
+    if (found && found->disabled())
+        found->activateWhenEnabled = true;
+    else if (found)
         requestActivation(fl_xid(found));
 }
 
 void disableWindow(int window)
 {
-    if (TopWindow* found = topWindow(window))
+    if (TopWindow* found = topWindow(window)) {
         found->setDisabled(true);
+        setAcceptsFocus(fl_xid(found), false);
+    }
 }
 
 void enableWindow(int window)
 {
-    if (TopWindow* found = topWindow(window))
-        found->setDisabled(false);
+    TopWindow* found = topWindow(window);
+    if (!found)
+        return;
+    found->setDisabled(false);
+    setAcceptsFocus(fl_xid(found), true);
+    if (found->activateWhenEnabled)
+        requestActivation(fl_xid(found));
+    found->activateWhenEnabled = false;
 }
 
 void minimizeWindow(int window)

@@ -5,6 +5,7 @@
 #include "platform/fltk/layer.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/extensions/Xrender.h>
 
@@ -73,6 +74,7 @@ bool openDisplay()
         return false;
     fl_open_display(display);
     XSetIOErrorHandler(onLostServer);
+    Fl_Window::default_xclass("quorvel");   // the message box too
     FL_NORMAL_SIZE = 11;   // one line of DejaVu Sans then fits a 14-pixel box
     registerLiteralLabels();
     startEventCapture();
@@ -96,6 +98,7 @@ void closeServices()
     closeInputDevices();
     handOverClipboard();
     fl_close_display();
+    fl_display = nullptr;   // FLTK leaves it pointing at the closed connection
     displayOpen = false;
 }
 

@@ -154,7 +154,6 @@ bool openWindow(int window, const WindowSpec& spec)
     if (!fl_display || topWindow(window) || spec.clientWidth <= 0 || spec.clientHeight <= 0)
         return false;
     auto created = std::make_unique<TopWindow>(window, spec);
-    created->xclass("quorvel");
     created->position(spec.outerX, spec.outerY);
     created->size_range(spec.clientWidth, spec.clientHeight);
     created->default_cursor(FL_CURSOR_ARROW);

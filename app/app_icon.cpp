@@ -29,33 +29,27 @@ constexpr std::array<IconLayout, AppIconSizes.size()> IconLayouts = {{
 constexpr int SmallestMarkedSwatch = 12;
 constexpr int SamplesPerAxis = 4;
 
-struct Rgb {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-};
-
-constexpr Rgb Black{0, 0, 0};
-constexpr Rgb White{255, 255, 255};
+constexpr Color24 Black = makeColor24(0, 0, 0);
+constexpr Color24 White = makeColor24(255, 255, 255);
 
 // Hue rows spread once around the colour circle (3 cells: red, green, blue); shade columns
 // run from 40 % of the base colour to 60 % of the way to white, the base in the middle.
-Rgb swatchColor(int cellRow, int cellColumn, int cells)
+Color24 swatchColor(int cellRow, int cellColumn, int cells)
 {
     const int hueRow = cellRow * (PaletteRows - 1) / cells;
     const int shadeColumn = 3 + cellColumn * 12 / (cells - 1);
-    const Color24 color = paletteColor(hueRow, shadeColumn);
-    return {double(redOf(color)), double(greenOf(color)), double(blueOf(color))};
+    return paletteColor(hueRow, shadeColumn);
 }
 
-// Which cell a pixel lies in along one axis, or -1 on the plate or a gap.
-int cellAt(int position, const IconLayout& layout)
+// For each pixel position along one axis, the cell it lies in, or -1 on the plate or a gap.
+std::vector<int> cellsAlongAxis(const IconLayout& layout)
 {
-    const int offset = position - layout.margin;
+    std::vector<int> cells(layout.size, -1);
     const int pitch = layout.swatch + layout.gap;
-    if (offset < 0 || offset % pitch >= layout.swatch || offset / pitch >= layout.cells)
-        return -1;
-    return offset / pitch;
+    for (int cell = 0; cell < layout.cells; ++cell)
+        for (int i = 0; i < layout.swatch; ++i)
+            cells[layout.margin + cell * pitch + i] = cell;
+    return cells;
 }
 
 // Share of the pixel's sample points that fall inside a shape, for smooth curved edges.
@@ -69,44 +63,41 @@ double coverage(int x, int y, Inside inside)
     return double(hits) / (SamplesPerAxis * SamplesPerAxis);
 }
 
-double roundedSquareCoverage(int x, int y, const IconLayout& layout)
+// Opaque everywhere but in the four corner squares, where the rounding cuts in.
+std::uint8_t plateAlpha(int x, int y, const IconLayout& layout)
 {
     const int size = layout.size;
-    const double radius = layout.cornerRadius;
+    const int radius = layout.cornerRadius;
     const bool straightEdge = (x >= radius && x < size - radius) || (y >= radius && y < size - radius);
     if (straightEdge)
-        return 1;
-    return coverage(x, y, [&](double px, double py) {
-        const double dx = px - std::clamp(px, radius, size - radius);
-        const double dy = py - std::clamp(py, radius, size - radius);
+        return 255;
+    const double share = coverage(x, y, [&](double px, double py) {
+        const double dx = px - std::clamp(px, double(radius), double(size - radius));
+        const double dy = py - std::clamp(py, double(radius), double(size - radius));
         return dx * dx + dy * dy <= radius * radius;
     });
+    return static_cast<std::uint8_t>(std::lround(255 * share));
 }
 
-Rgb blend(Rgb under, Rgb over, double share)
+std::uint8_t blendChannel(std::uint8_t under, int over, double share)
 {
-    return {under.red + (over.red - under.red) * share, under.green + (over.green - under.green) * share,
-            under.blue + (over.blue - under.blue) * share};
-}
-
-std::uint8_t channelByte(double value)
-{
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+    return static_cast<std::uint8_t>(std::lround(under + (over - under) * share));
 }
 
 struct Disc {
     double centreX = 0;
     double centreY = 0;
     double radius = 0;
-    Rgb color;
+    Color24 color = Black;
 };
 
-void drawDisc(std::vector<Rgb>& pixels, int size, const Disc& disc)
+// Blends the disc over the colour channels, leaving alpha as it is.
+void drawDisc(IconImage& icon, const Disc& disc)
 {
     const int left = std::max(int(std::floor(disc.centreX - disc.radius)), 0);
-    const int right = std::min(int(std::ceil(disc.centreX + disc.radius)), size);
+    const int right = std::min(int(std::ceil(disc.centreX + disc.radius)), icon.size);
     const int top = std::max(int(std::floor(disc.centreY - disc.radius)), 0);
-    const int bottom = std::min(int(std::ceil(disc.centreY + disc.radius)), size);
+    const int bottom = std::min(int(std::ceil(disc.centreY + disc.radius)), icon.size);
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             const double share = coverage(x, y, [&](double px, double py) {
@@ -114,18 +105,20 @@ void drawDisc(std::vector<Rgb>& pixels, int size, const Disc& disc)
                 const double dy = py - disc.centreY;
                 return dx * dx + dy * dy <= disc.radius * disc.radius;
             });
-            Rgb& pixel = pixels[y * size + x];
-            pixel = blend(pixel, disc.color, share);
+            std::uint8_t* pixel = &icon.rgba[4 * (y * icon.size + x)];
+            pixel[0] = blendChannel(pixel[0], redOf(disc.color), share);
+            pixel[1] = blendChannel(pixel[1], greenOf(disc.color), share);
+            pixel[2] = blendChannel(pixel[2], blueOf(disc.color), share);
         }
 }
 
 // The program's marker is a 7-pixel black disc under a 5-pixel white one on a 12-pixel
 // swatch; the icon keeps those proportions on its middle swatch.
-void drawMarker(std::vector<Rgb>& pixels, const IconLayout& layout)
+void drawMarker(IconImage& icon, const IconLayout& layout)
 {
     const double centre = layout.margin + layout.cells / 2 * (layout.swatch + layout.gap) + layout.swatch / 2.0;
-    drawDisc(pixels, layout.size, {centre, centre, layout.swatch * 3.5 / 12, Black});
-    drawDisc(pixels, layout.size, {centre, centre, layout.swatch * 2.5 / 12, White});
+    drawDisc(icon, {centre, centre, layout.swatch * 3.5 / 12, Black});
+    drawDisc(icon, {centre, centre, layout.swatch * 2.5 / 12, White});
 }
 
 }  // namespace
@@ -137,26 +130,24 @@ IconImage drawAppIcon(int size)
     if (layout == IconLayouts.end())
         return {};
 
-    std::vector<Rgb> pixels(size * size, Black);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int cellRow = cellAt(y, *layout);
-            const int cellColumn = cellAt(x, *layout);
-            if (cellRow >= 0 && cellColumn >= 0)
-                pixels[y * size + x] = swatchColor(cellRow, cellColumn, layout->cells);
-        }
-    if (layout->swatch >= SmallestMarkedSwatch)
-        drawMarker(pixels, *layout);
+    std::vector<Color24> swatchColors;
+    for (int row = 0; row < layout->cells; ++row)
+        for (int column = 0; column < layout->cells; ++column)
+            swatchColors.push_back(swatchColor(row, column, layout->cells));
+    const std::vector<int> cells = cellsAlongAxis(*layout);
 
     IconImage icon{size, std::vector<std::uint8_t>(4 * size * size)};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const Rgb& pixel = pixels[y * size + x];
-            std::uint8_t* out = &icon.rgba[4 * (y * size + x)];
-            out[0] = channelByte(pixel.red);
-            out[1] = channelByte(pixel.green);
-            out[2] = channelByte(pixel.blue);
-            out[3] = channelByte(255 * roundedSquareCoverage(x, y, *layout));
+            const bool onSwatch = cells[y] >= 0 && cells[x] >= 0;
+            const Color24 color = onSwatch ? swatchColors[cells[y] * layout->cells + cells[x]] : Black;
+            std::uint8_t* pixel = &icon.rgba[4 * (y * size + x)];
+            pixel[0] = static_cast<std::uint8_t>(redOf(color));
+            pixel[1] = static_cast<std::uint8_t>(greenOf(color));
+            pixel[2] = static_cast<std::uint8_t>(blueOf(color));
+            pixel[3] = plateAlpha(x, y, *layout);
         }
+    if (layout->swatch >= SmallestMarkedSwatch)
+        drawMarker(icon, *layout);
     return icon;
 }

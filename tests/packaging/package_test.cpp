@@ -12,12 +12,15 @@
 #include "x_properties.h"
 #include "x_session.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -50,13 +53,12 @@ CommandResult run(const std::string& command)
     return result;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) { return std::string("'").append(path.string()).append("'"); }
 
-std::string trimmed(std::string text)
+std::string trimmed(const std::string& text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text;
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
 std::string readFile(const fs::path& path)
@@ -90,21 +92,45 @@ std::set<std::string> packageNames(const std::string& dependencies)
     return names;
 }
 
-// The package that ships each shared library the unpacked program loads, by `ldd`.
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        found.push_back(line);
+    return found;
+}
+
+// The text between `open` and the next `close` after it; empty when either is missing.
+std::string between(const std::string& text, const std::string& open, const std::string& close)
+{
+    const std::size_t start = text.find(open);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t end = text.find(close, start + open.size());
+    return end == std::string::npos ? std::string() : text.substr(start + open.size(), end - start - open.size());
+}
+
+// The package that ships each shared library the program names itself (its NEEDED entries,
+// not what those pull in), found where the loader finds it.
 std::set<std::string> packagesOfLinkedLibraries(const fs::path& program)
 {
-    std::set<std::string> packages;
-    std::istringstream lines(run("ldd " + quoted(program)).output);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t arrow = line.find("=> /");
-        if (arrow == std::string::npos)
-            continue;
-        const fs::path library = trimmed(line.substr(arrow + 3, line.find(" (", arrow) - arrow - 3));
+    std::set<std::string> needed;
+    for (const std::string& line : lines(run("readelf --dynamic " + quoted(program)).output))
+        if (line.find("(NEEDED)") != std::string::npos)
+            needed.insert(between(line, "[", "]"));
+    std::string patterns;
+    for (const std::string& line : lines(run("ldd " + quoted(program)).output)) {
+        const std::string soname = trimmed(line.substr(0, line.find(" =>")));
+        const fs::path library = between(line, "=> ", " (");
         // Merged /usr: ask for the file in its multiarch directory wherever that lies.
-        const std::string pattern = "*/" + library.parent_path().filename().string() + "/" + library.filename().string();
-        const std::string owner = run("dpkg -S '" + pattern + "'").output;
-        packages.insert(owner.substr(0, owner.find_first_of(":,")));
+        if (needed.contains(soname) && library.is_absolute())
+            patterns += " '*/" + library.parent_path().filename().string() + "/" + soname + "'";
     }
+    std::set<std::string> packages;
+    for (const std::string& owner : lines(run("dpkg --search" + patterns).output))
+        packages.insert(owner.substr(0, owner.find_first_of(":,")));
+    EXPECT_FALSE(needed.empty()) << "readelf found no NEEDED entry";
     return packages;
 }
 

@@ -145,7 +145,7 @@ TEST(PickerWindow, ReadoutFollowsThePointerOverTheGrid)
         const ScreenBlock* sameAs;       // the readout expected, or null for one unlike both
     };
     const PointerCase cases[] = {
-        {"another pixel of the red swatch", 113, 0, &redReadout},
+        {"another pixel of the red swatch", 117, 0, &redReadout},
         {"the swatch to the right of red", 136, 6, nullptr},
         {"white, row 49, column 18", 240, 643, nullptr},
         {"a vertical gap line", 12, 40, &blackReadout},

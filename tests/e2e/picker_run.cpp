@@ -15,10 +15,10 @@ constexpr int RedSwatchY = 6;
 
 }  // namespace
 
-PickerRun::PickerRun(const std::vector<std::string>& xvfbArgs)
+PickerRun::PickerRun(const std::vector<std::string>& xvfbArgs, const std::vector<std::string>& programEnvironment)
 {
     if (startXServer(server_, xvfbArgs))
-        pid_ = startProgram(server_, {QUORVEL_BINARY});
+        pid_ = startProgram(server_, {QUORVEL_BINARY}, programEnvironment);
 }
 
 PickerRun::~PickerRun()
@@ -27,18 +27,28 @@ PickerRun::~PickerRun()
     stopXServer(server_);
 }
 
-bool PickerRun::waitForMainWindow()
+testing::AssertionResult PickerRun::waitForMainWindow()
 {
-    return started() && waitUntil(
+    if (!started())
+        return testing::AssertionFailure() << "the X server or the program did not start";
+    const bool found = waitUntil(
         [&] {
-            const std::optional<Window> found = findWindowByTitle(display(), MainWindowTitle);
-            if (!found)
-                return false;
-            mainWindow_ = *found;
-            client_ = clientArea(display(), mainWindow_);
-            return pixelAt(RedSwatchX, RedSwatchY) == Rgb{255, 0, 0};
+            const std::optional<Window> window = findWindowByTitle(display(), MainWindowTitle);
+            mainWindow_ = window.value_or(None);
+            return window.has_value();
         },
         MainWindowTimeout);
+    if (!found)
+        return testing::AssertionFailure() << "no window titled \"" << MainWindowTitle << "\" appeared";
+    const Rgb red{255, 0, 0};
+    if (!waitUntil([&] { client_ = clientArea(display(), mainWindow_);
+                         return pixelAt(RedSwatchX, RedSwatchY) == red; }, MainWindowTimeout))
+        return testing::AssertionFailure() << "the grid never showed: the pure red swatch's centre shows "
+                                           << pixelAt(RedSwatchX, RedSwatchY) << " in client area " << client_;
+    // The grid may reach the screen before the controls do.
+    if (!waitUntilIdle())
+        return testing::AssertionFailure() << "the program never went idle after showing its window";
+    return testing::AssertionSuccess();
 }
 
 void PickerRun::movePointerTo(int clientX, int clientY) const

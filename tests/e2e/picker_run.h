@@ -3,6 +3,9 @@
 // started. What a test then checks is up to the test.
 #pragma once
 
+// GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
+#include <gtest/gtest.h>
+
 #include "screen.h"
 #include "x_session.h"
 
@@ -13,15 +16,18 @@ inline constexpr std::string_view MainWindowTitle = "QUORVEL 0.5";
 
 class PickerRun {
 public:
-    // Starts the server (Xvfb with `xvfbArgs` added) and the program on it.
-    explicit PickerRun(const std::vector<std::string>& xvfbArgs = {});
+    // Starts the server (Xvfb with `xvfbArgs` added) and the program on it, with the
+    // "NAME=value" entries of `programEnvironment` added to its environment.
+    explicit PickerRun(const std::vector<std::string>& xvfbArgs = {},
+                       const std::vector<std::string>& programEnvironment = {});
     ~PickerRun();
     PickerRun(const PickerRun&) = delete;
     PickerRun& operator=(const PickerRun&) = delete;
 
     bool started() const { return pid_ > 0; }
-    // True once the main window is mapped and its grid painted (the pure red swatch shows).
-    bool waitForMainWindow();
+    // True once the main window is mapped, its grid painted (the pure red swatch shows)
+    // and the program has gone idle, so everything in the window is drawn.
+    testing::AssertionResult waitForMainWindow();
 
     const XServer& server() const { return server_; }
     Display* display() const { return server_.display; }

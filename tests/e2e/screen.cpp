@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <memory>
+#include <ranges>
+#include <set>
 
 namespace {
 
@@ -29,6 +31,15 @@ std::ostream& operator<<(std::ostream& out, const Rgb& colour)
 std::ostream& operator<<(std::ostream& out, const ScreenRect& rect)
 {
     return out << rect.width << 'x' << rect.height << '+' << rect.x << '+' << rect.y;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenBlock& block)
+{
+    const std::set<Rgb> colours(block.pixels.begin(), block.pixels.end());
+    out << "block " << block.area << " of " << colours.size() << " colours:";
+    for (const Rgb& colour : colours | std::views::take(8))
+        out << ' ' << colour;
+    return out << (colours.size() > 8 ? " ..." : "");
 }
 
 ScreenBlock readScreen(Display* display, ScreenRect area)

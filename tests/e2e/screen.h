@@ -33,6 +33,7 @@ struct ScreenBlock {
     Rgb at(int x, int y) const { return pixels[y * area.width + x]; }   // from the block's top-left
     bool operator==(const ScreenBlock&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const ScreenBlock& block);   // its area and its colours
 
 // `area` must lie on the screen; where it cannot be read every pixel is Unreadable.
 ScreenBlock readScreen(Display* display, ScreenRect area);

@@ -14,8 +14,8 @@ int main(int argc, char** argv)
         return 2;
     }
     PickerRun run;
-    if (!run.waitForMainWindow()) {
-        std::cerr << "quorvel_screenshot: the picker's window did not appear\n";
+    if (const testing::AssertionResult shown = run.waitForMainWindow(); !shown) {
+        std::cerr << "quorvel_screenshot: " << shown.message() << '\n';
         return 1;
     }
     run.movePointerTo(6 + 13 * 9, 6 + 13 * 4);   // row 4, column 9: FF8000

@@ -18,6 +18,7 @@ namespace {
 constexpr auto PollInterval = 5ms;
 constexpr auto StartTimeout = 10s;
 constexpr auto TerminateGrace = 2s;
+constexpr auto RemapInterval = 200ms;
 
 // Descriptor on which Xvfb writes its display number: the child's fd 3.
 constexpr int DisplayNumberDescriptor = 3;
@@ -118,6 +119,28 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
+bool framed(Display* display, Window window)
+{
+    return !cardinalProperty(display, window, "_NET_FRAME_EXTENTS", 4).empty();
+}
+
+// openbox names its check window before it has finished starting and may drop a map request
+// that comes in between; so the manager counts as up once it has framed a window of ours.
+bool windowManagerFramesWindows(Display* display)
+{
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    bool managed = false;
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        XMapWindow(display, probe);
+        XSync(display, False);
+        managed = waitUntil([&] { return framed(display, probe); }, RemapInterval);
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return managed;
+}
+
 bool startWindowManager(XServer& server)
 {
     server.windowManagerPid = launch({
@@ -125,7 +148,8 @@ bool startWindowManager(XServer& server)
         .environment = environmentWith({"DISPLAY=" + server.displayName}),
         .quiet = true,
     });
-    return waitUntil([&] { return windowManagerReady(server.display); }, StartTimeout);
+    return waitUntil([&] { return windowManagerReady(server.display); }, StartTimeout) &&
+           windowManagerFramesWindows(server.display);
 }
 
 }  // namespace

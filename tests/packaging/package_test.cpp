@@ -12,6 +12,8 @@
 #include "x_properties.h"
 #include "x_session.h"
 
+#include <X11/Xutil.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -255,7 +257,7 @@ std::set<int> iconSizesIn(const std::vector<long>& icons)
     return sizes;
 }
 
-TEST(PackageTest, UnpackedProgramShowsItsWindowWithTheIconAndEndsWhenClosed)
+TEST(PackageTest, UnpackedProgramShowsItsWindowWithIconAndClassAndEndsWhenClosed)
 {
     UnpackedProgramRun session;
     ASSERT_TRUE(startXServer(session.server));
@@ -272,6 +274,14 @@ TEST(PackageTest, UnpackedProgramShowsItsWindowWithTheIconAndEndsWhenClosed)
     waitUntil([&] { return (sizes = iconSizesIn(cardinalProperty(display, *window, "_NET_WM_ICON", pixels))).size() ==
                            IconSizes.size(); }, 5s);
     EXPECT_EQ(sizes, std::set<int>(IconSizes.begin(), IconSizes.end()));
+
+    // Docks and task bars find the desktop entry of a window by its class.
+    XClassHint classHint{};
+    ASSERT_TRUE(XGetClassHint(display, *window, &classHint));
+    const std::string instanceName = classHint.res_name;
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
+    EXPECT_EQ(instanceName, desktopValue(readFile(Root / DesktopEntry), "StartupWMClass"));
 
     const std::optional<ScreenRect> closeButton = closeButtonArea(display, *window);
     ASSERT_TRUE(closeButton.has_value()) << "openbox drew no close button";

@@ -85,12 +85,13 @@ std::string controlField(const std::string& field)
 std::set<std::string> packageNames(const std::string& dependencies)
 {
     std::set<std::string> names;
-    std::istringstream alternatives(dependencies);
-    std::string alternative;
-    while (std::getline(alternatives, alternative, ','))
-        for (std::istringstream words(alternative); words >> alternative;)
-            if (alternative != "|" && alternative.front() != '(' && alternative.back() != ')')
-                names.insert(alternative);
+    std::istringstream entries(dependencies);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::istringstream words(entry);
+        for (std::string word; words >> word;)
+            if (word != "|" && word.front() != '(' && word.back() != ')')
+                names.insert(word);
+    }
     return names;
 }
 

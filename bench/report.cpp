@@ -1,0 +1,145 @@
+#include "report.h"
+
+#include "spread.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using Figure = std::optional<double> LaunchFigures::*;
+
+std::optional<Spread> figureSpread(const ContenderResults& results, Figure figure)
+{
+    std::vector<double> samples;
+    for (const LaunchFigures& launch : results.launches)
+        if (launch.*figure)
+            samples.push_back(*(launch.*figure));
+    return spreadOf(samples);
+}
+
+std::string displayName(const ContenderResults& results)
+{
+    return results.version.empty() ? results.contender.name : results.contender.name + " " + results.version;
+}
+
+const ContenderResults* findKind(const std::vector<ContenderResults>& results, ContenderKind kind)
+{
+    const auto found = std::ranges::find_if(results, [kind](const auto& entry) { return entry.contender.kind == kind; });
+    return found == results.end() ? nullptr : &*found;
+}
+
+// The peer with the smallest median of `figure`.
+const ContenderResults* bestPeer(const std::vector<ContenderResults>& results, Figure figure)
+{
+    const ContenderResults* best = nullptr;
+    for (const ContenderResults& entry : results) {
+        const std::optional<Spread> spread = figureSpread(entry, figure);
+        if (entry.contender.kind == ContenderKind::Peer && spread &&
+            (!best || spread->median < figureSpread(*best, figure)->median))
+            best = &entry;
+    }
+    return best;
+}
+
+void writeFigures(std::ostream& out, const std::vector<ContenderResults>& results)
+{
+    out << "| Program | Start to mapped window (ms) | Start to painted grid (ms) | Peak RSS (MB) "
+           "| Idle CPU ticks in 10 s | Idle context switches in 10 s |\n"
+        << "|---|---|---|---|---|---|\n";
+    for (const ContenderResults& entry : results)
+        out << "| " << displayName(entry) << " | " << spreadText(figureSpread(entry, &LaunchFigures::mappedMs), 1)
+            << " | " << spreadText(figureSpread(entry, &LaunchFigures::paintedMs), 1) << " | "
+            << spreadText(figureSpread(entry, &LaunchFigures::peakResidentMb), 1) << " | "
+            << spreadText(figureSpread(entry, &LaunchFigures::idleCpuTicks), 0) << " | "
+            << spreadText(figureSpread(entry, &LaunchFigures::idleContextSwitches), 0) << " |\n";
+    out << "\n| Program | CPU per motion event over the grid (µs) |\n|---|---|\n";
+    for (const ContenderResults& entry : results)
+        if (entry.contender.kind != ContenderKind::Peer)
+            out << "| " << displayName(entry) << " | "
+                << spreadText(figureSpread(entry, &LaunchFigures::motionCpuMicroseconds), 1) << " |\n";
+}
+
+struct TargetRow {
+    std::string target;
+    std::string measured;
+    std::optional<bool> met;   // nothing when it could not be measured
+};
+
+// QUORVEL's median against another program's median of the same figure, at most `limit` times it.
+TargetRow ratioRow(const std::string& target, const ContenderResults* quorvel, const ContenderResults* other,
+                   Figure figure, double limit)
+{
+    const std::optional<Spread> ours = quorvel ? figureSpread(*quorvel, figure) : std::nullopt;
+    const std::optional<Spread> theirs = other ? figureSpread(*other, figure) : std::nullopt;
+    if (!ours || !theirs || theirs->median <= 0)
+        return {target, "not measured", std::nullopt};
+    const double ratio = ours->median / theirs->median;
+    return {target + " (" + displayName(*other) + ")", numberText(ratio, 2) + " ×", ratio <= limit};
+}
+
+// QUORVEL's median (or worst run, with `worst`) below or at `limit`.
+TargetRow limitRow(const std::string& target, const ContenderResults* quorvel, Figure figure, double limit,
+                   const std::string& unit, bool worst = false)
+{
+    const std::optional<Spread> ours = quorvel ? figureSpread(*quorvel, figure) : std::nullopt;
+    if (!ours)
+        return {target, "not measured", std::nullopt};
+    const double value = worst ? ours->max : ours->median;
+    return {target, (worst ? "worst run " : "") + numberText(value, unit.empty() ? 0 : 1) + unit, value <= limit};
+}
+
+void writeTargets(std::ostream& out, const std::vector<ContenderResults>& results)
+{
+    const ContenderResults* quorvel = findKind(results, ContenderKind::Quorvel);
+    const ContenderResults* floor = findKind(results, ContenderKind::Floor);
+    const std::vector<TargetRow> rows = {
+        ratioRow("Start to mapped window at most 1/3 of the fastest peer's", quorvel,
+                 bestPeer(results, &LaunchFigures::mappedMs), &LaunchFigures::mappedMs, 1.0 / 3),
+        limitRow("Start to painted grid under 60 ms", quorvel, &LaunchFigures::paintedMs, 60, " ms"),
+        ratioRow("Peak RSS at most 1/3 of the lightest peer's", quorvel,
+                 bestPeer(results, &LaunchFigures::peakResidentMb), &LaunchFigures::peakResidentMb, 1.0 / 3),
+        limitRow("Peak RSS under 15 MB", quorvel, &LaunchFigures::peakResidentMb, 15, " MB"),
+        limitRow("Idle: 0 CPU ticks in 10 s", quorvel, &LaunchFigures::idleCpuTicks, 0, "", true),
+        limitRow("Idle: at most 2 context switches in 10 s", quorvel, &LaunchFigures::idleContextSwitches, 2, "",
+                 true),
+        ratioRow("CPU per motion event at most 1.5 × the floor's", quorvel, floor,
+                 &LaunchFigures::motionCpuMicroseconds, 1.5),
+    };
+    out << "| Target (QUORVEL) | Measured | Met |\n|---|---|---|\n";
+    for (const TargetRow& row : rows)
+        out << "| " << row.target << " | " << row.measured << " | "
+            << (row.met ? (*row.met ? "yes" : "**no**") : "–") << " |\n";
+}
+
+void writeFailures(std::ostream& out, const std::vector<ContenderResults>& results)
+{
+    for (const ContenderResults& entry : results)
+        for (std::size_t run = 0; run < entry.launches.size(); ++run)
+            if (!entry.launches[run].failure.empty())
+                out << "- " << entry.contender.name << ", run " << run + 1 << ": " << entry.launches[run].failure
+                    << "\n";
+}
+
+}  // namespace
+
+std::string markdownReport(const RunDescription& run, const std::vector<ContenderResults>& results)
+{
+    std::ostringstream out;
+    out << "Measured " << run.date << " on " << run.machine << ", with `" << run.command << "`.\n"
+        << "One Xvfb (1280x1024x24) with openbox for all programs; " << run.runs
+        << " launches of each, taken in turn, after one warm-up launch each. "
+           "Each cell: median (min–max).\n\n";
+    writeFigures(out, results);
+    out << "\n";
+    writeTargets(out, results);
+    for (const std::string& skipped : run.skipped)
+        out << "\nSkipped " << skipped << ".";
+    if (!run.skipped.empty())
+        out << "\n";
+    std::ostringstream failures;
+    writeFailures(failures, results);
+    if (!failures.str().empty())
+        out << "\nLaunches that did not complete:\n" << failures.str();
+    return out.str();
+}

@@ -24,8 +24,23 @@ public:
     }
 };
 
-using PushButton = Literal<Fl_Button>;
-using OptionButton = Literal<Fl_Round_Button>;
+// FLTK holds back pointer motion that arrives together with the release, so the button
+// would not know the pointer left it: the release first updates it as a drag would.
+template <class Button>
+class ClickButton : public Literal<Button> {
+public:
+    using Literal<Button>::Literal;
+
+    int handle(int event) override
+    {
+        if (event == FL_RELEASE)
+            Literal<Button>::handle(FL_DRAG);
+        return Literal<Button>::handle(event);
+    }
+};
+
+using PushButton = ClickButton<Fl_Button>;
+using OptionButton = ClickButton<Fl_Round_Button>;
 
 // Static text: no border, top-left, wrapped at word boundaries, clipped to its box.
 // Its flat background lets a shorter new text cover the old one.

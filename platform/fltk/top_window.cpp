@@ -1,5 +1,6 @@
 #include "platform/fltk/top_window.h"
 
+#include "platform/fltk/control_widgets.h"
 #include "platform/fltk/layer.h"
 
 #include <FL/Fl.H>
@@ -51,6 +52,25 @@ bool enlargedByWindowManager(Window xid)
     if (data)
         XFree(data);
     return found;
+}
+
+// Texts and frames let the pointer through; every other control takes it.
+bool controlTakesPointerAt(Fl_Group& group, int x, int y)
+{
+    for (int i = 0; i < group.children(); ++i) {
+        Fl_Widget* child = group.child(i);
+        const bool over = x >= child->x() && x < child->x() + child->w() && y >= child->y() &&
+                          y < child->y() + child->h();
+        if (!over || !child->visible())
+            continue;
+        if (Fl_Group* optionRun = child->as_group()) {
+            if (controlTakesPointerAt(*optionRun, x, y))
+                return true;
+        } else if (!dynamic_cast<TextLabel*>(child) && !dynamic_cast<GroupFrame*>(child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void fillRect(int x, int y, int width, int height)
@@ -118,9 +138,14 @@ int TopWindow::handle(int event)
     return handled;
 }
 
+// A press that began on the window itself ends in a click unless the button is released
+// outside the client area or over a control that takes the pointer.
 int TopWindow::handleLeftRelease()
 {
-    if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(0, 0, w(), h()))
+    const int x = Fl::event_x();
+    const int y = Fl::event_y();
+    if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(0, 0, w(), h()) &&
+        !controlTakesPointerAt(*this, x, y))
         platform::raiseEvent(platform::LeftClickEvent, number_);
     return 1;
 }

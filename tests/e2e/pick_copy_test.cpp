@@ -1,0 +1,482 @@
+// Picking a colour on the real program under openbox: a left click marks the swatch and
+// puts its colour on the clipboard in the chosen format, as another program reads it; the
+// readout follows the pointer; the window minimises if asked; the text outlives the program.
+// Expected texts are worked out by hand from the palette's colours, not by the program's code.
+
+// GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
+#include <gtest/gtest.h>
+
+#include "clipboard_client.h"
+#include "picker_run.h"
+#include "program_processes.h"
+#include "text_typing.h"
+#include "window_lookup.h"
+#include "window_state.h"
+#include "x_input.h"
+#include "x_properties.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr auto ClipboardTimeout = 5s;
+constexpr auto WindowTimeout = 15s;
+constexpr auto ExitTimeout = 5s;
+
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb White{255, 255, 255};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+std::ostream& operator<<(std::ostream& out, Point point)
+{
+    return out << "(" << point.x << ", " << point.y << ")";
+}
+
+// Client coordinates of the controls, a few pixels inside their boxes.
+Point formatOption(int index)   // 0 "RGB" ... 6 "Your String"
+{
+    return {285, 200 + 16 * index + 7};
+}
+constexpr Point StayOption{285, 377};
+constexpr Point MinimizeOption{285, 393};
+constexpr Point TemplateField{160, 663};
+constexpr Point InfoButton{285, 640};
+constexpr Point PanelBackground{285, 500};
+constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
+constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
+
+constexpr int FormatCount = 7;
+constexpr std::array<const char*, FormatCount> FormatCaptions = {
+    "RGB", "RGB 16bit", "16bWORD", "HEX", "HEX #", "TFT_ME", "Your String"};
+constexpr int YourStringFormat = 6;
+
+const std::string OtherProgramsText = "held by another program";
+
+std::string describe(const std::optional<std::string>& text)
+{
+    return text ? "\"" + *text + "\"" : std::string("nothing readable");
+}
+
+class PickCopyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.waitForMainWindow());
+        otherProgram.emplace(run.server().displayName);
+        ASSERT_TRUE(otherProgram->connected());
+    }
+
+    void clickAt(Point point) const
+    {
+        run.movePointerTo(point.x, point.y);
+        clickButton(run.display());
+    }
+
+    // Another program takes the clipboard first, so that only this click can put `expected` there.
+    testing::AssertionResult clickCopies(Point point, const std::string& expected)
+    {
+        if (!otherProgram->takeClipboard(OtherProgramsText))
+            return testing::AssertionFailure() << "the other program could not take the clipboard";
+        clickAt(point);
+        std::optional<std::string> held;
+        if (waitUntil([&] { return (held = otherProgram->readText(1s)) == expected; }, ClipboardTimeout))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "a click at " << point << " should copy \"" << expected
+                                           << "\"; the clipboard holds " << describe(held);
+    }
+
+    // The clipboard still belongs to the other program and holds its text.
+    testing::AssertionResult clipboardUntouched()
+    {
+        if (otherProgram->clipboardOwner() != otherProgram->window())
+            return testing::AssertionFailure() << "the clipboard changed hands; it holds "
+                                               << describe(otherProgram->readText());
+        const std::optional<std::string> held = otherProgram->readText();
+        if (held != OtherProgramsText)
+            return testing::AssertionFailure() << "the clipboard holds " << describe(held);
+        return testing::AssertionSuccess();
+    }
+
+    ScreenBlock readoutAt(Point point) const
+    {
+        run.movePointerTo(point.x, point.y);
+        EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the pointer stopped at " << point;
+        return run.blockAt(ReadoutLabels);
+    }
+
+    PickerRun run;
+    std::optional<ClipboardClient> otherProgram;
+};
+
+bool showsSomething(const ScreenBlock& block, Rgb background)
+{
+    return std::any_of(block.pixels.begin(), block.pixels.end(), [&](Rgb pixel) { return pixel != background; });
+}
+
+struct SwatchTexts {
+    const char* colour;
+    Point click;                                    // anywhere in the swatch
+    std::array<std::string, FormatCount> texts;     // in the order of FormatCaptions
+};
+
+// rgByte = r5 * 8 + g6 / 8, gbByte = (g6 % 8) * 32 + b5, with r5 = round(red * 31 / 255),
+// g6 = round(green * 63 / 255), b5 = round(blue * 31 / 255); the template is the field's first text.
+const SwatchTexts PaletteSwatches[] = {
+    {"(26, 0, 0), row 0 column 0", {11, 11},
+     {"26,0,0", "24,0", "6144", "1A0000", "#1A0000", "TFT_RGBToColor16bit(26,0,0)",
+      "Your string 26 0 0 - 24 0 - 6144 - 1A 00 00"}},
+    {"pure red, row 0 column 9", {118, 2},
+     {"255,0,0", "248,0", "63488", "FF0000", "#FF0000", "TFT_RGBToColor16bit(255,0,0)",
+      "Your string 255 0 0 - 248 0 - 63488 - FF 00 00"}},
+    {"(128, 16, 0), row 1 column 4", {58, 19},
+     {"128,16,0", "128,128", "32896", "801000", "#801000", "TFT_RGBToColor16bit(128,16,0)",
+      "Your string 128 16 0 - 128 128 - 32896 - 80 10 00"}},
+    {"(6, 51, 0), row 16 column 1: rounding gives r5 1 and g6 13", {14, 209},
+     {"6,51,0", "9,160", "2464", "063300", "#063300", "TFT_RGBToColor16bit(6,51,0)",
+      "Your string 6 51 0 - 9 160 - 2464 - 06 33 00"}},
+    {"pure blue, row 33 column 9", {127, 438},
+     {"0,0,255", "0,31", "31", "0000FF", "#0000FF", "TFT_RGBToColor16bit(0,0,255)",
+      "Your string 0 0 255 - 0 31 - 31 - 00 00 FF"}},
+    {"(255, 204, 249), row 42 column 17: rounding gives g6 50 and b5 30", {232, 557},
+     {"255,204,249", "254,94", "65118", "FFCCF9", "#FFCCF9", "TFT_RGBToColor16bit(255,204,249)",
+      "Your string 255 204 249 - 254 94 - 65118 - FF CC F9"}},
+    {"white, row 49 column 18", {235, 638},
+     {"255,255,255", "255,255", "65535", "FFFFFF", "#FFFFFF", "TFT_RGBToColor16bit(255,255,255)",
+      "Your string 255 255 255 - 255 255 - 65535 - FF FF FF"}},
+};
+
+TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
+{
+    const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
+    EXPECT_FALSE(showsSomething(run.blockAt(LastCopyLabel), face)) << "the last-copy label shows text before a copy";
+    struct Shown {
+        std::string text;
+        ScreenBlock label;
+    };
+    std::vector<Shown> shown;
+    for (int format = 0; format < FormatCount; ++format) {
+        clickAt(formatOption(format));
+        for (const SwatchTexts& swatch : PaletteSwatches) {
+            const std::string& expected = swatch.texts[format];
+            SCOPED_TRACE(std::string(FormatCaptions[format]) + ", " + swatch.colour + ": \"" + expected + "\"");
+            ASSERT_TRUE(clickCopies(swatch.click, expected));
+
+            ASSERT_TRUE(run.waitUntilIdle());
+            const ScreenBlock label = run.blockAt(LastCopyLabel);
+            EXPECT_TRUE(showsSomething(label, face)) << "the last-copy label shows nothing";
+            for (const Shown& earlier : shown) {
+                if (earlier.text == expected)
+                    EXPECT_EQ(label, earlier.label) << "the same text showed differently before";
+                else
+                    EXPECT_NE(label, earlier.label) << "the label looks as it did for \"" << earlier.text << "\"";
+            }
+            shown.push_back({expected, label});
+        }
+    }
+}
+
+// In the first format, "RGB": a gap line belongs to the swatch left of it or above it, and
+// everything outside the 247 x 650 palette copies black.
+TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
+{
+    struct ClickCase {
+        const char* where;
+        Point click;
+        const char* expected;
+    };
+    const ClickCase cases[] = {
+        {"crossing of gap lines below and right of row 0, column 0", {12, 12}, "26,0,0"},
+        {"vertical gap line right of row 3, column 0 (base FF5F00)", {12, 40}, "26,10,0"},
+        {"horizontal gap line below row 1, column 7 (base FF1F00)", {100, 25}, "204,25,0"},
+        {"bottom-right pixel of the palette", {246, 649}, "255,255,255"},
+        {"first column right of the palette", {247, 300}, "0,0,0"},
+        {"first row below the palette", {100, 650}, "0,0,0"},
+        {"panel background", PanelBackground, "0,0,0"},
+        {"copy hint text", {260, 170}, "0,0,0"},
+        {"red value label", {255, 18}, "0,0,0"},
+        {"last-copy frame", {150, 700}, "0,0,0"},
+    };
+    for (const ClickCase& click : cases) {
+        SCOPED_TRACE(click.where);
+        EXPECT_TRUE(clickCopies(click.click, click.expected));
+    }
+}
+
+// The marker by offset from its centre, rows top to bottom: B black, W white, . the swatch.
+constexpr std::array<std::string_view, 7> MarkerPattern = {
+    "..BBB..",
+    ".BWWWB.",
+    "BWWWWWB",
+    "BWWWWWB",
+    "BWWWWWB",
+    ".BWWWB.",
+    "..BBB..",
+};
+
+// The 9 x 9 pixels around a swatch centre, drawn as in MarkerPattern: '.' for the swatch
+// colour, '?' for any colour that should not be there.
+std::string sketchAroundCentre(const ScreenBlock& block, Rgb swatch)
+{
+    std::string sketch;
+    for (int y = 0; y < block.area.height; ++y) {
+        for (int x = 0; x < block.area.width; ++x) {
+            const Rgb pixel = block.at(x, y);
+            sketch += pixel == swatch ? '.' : pixel == Black ? 'B' : pixel == White ? 'W' : '?';
+        }
+        sketch += '\n';
+    }
+    return sketch;
+}
+
+// The same for a swatch with the marker at its centre, or without it: a ring of the swatch
+// colour always surrounds the marker's 7 x 7 square.
+std::string expectedSketch(bool marked)
+{
+    std::string sketch;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx)
+            sketch += marked && std::abs(dx) <= 3 && std::abs(dy) <= 3 ? MarkerPattern[dy + 3][dx + 3] : '.';
+        sketch += '\n';
+    }
+    return sketch;
+}
+
+TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
+{
+    struct MarkedSwatch {
+        Point centre;
+        Rgb colour;
+    };
+    const MarkedSwatch orange{{58, 19}, {128, 16, 0}};     // row 1, column 4
+    const MarkedSwatch darkRed{{6, 6}, {26, 0, 0}};        // row 0, column 0
+    const MarkedSwatch white{{240, 643}, White};           // row 49, column 18
+    const MarkedSwatch swatches[] = {orange, darkRed, white};
+
+    struct PickStep {
+        const char* what;
+        Point click;
+        const char* copied;
+        Point markerCentre;
+    };
+    const PickStep steps[] = {
+        {"top-left pixel of row 1, column 4", {52, 13}, "128,16,0", orange.centre},
+        {"crossing of gap lines after row 0, column 0", {12, 12}, "26,0,0", darkRed.centre},
+        {"outside the palette: the marker stays", PanelBackground, "0,0,0", darkRed.centre},
+        {"the marked swatch again, on its marker", {6, 6}, "26,0,0", darkRed.centre},
+        {"bottom-right pixel of the palette", {246, 649}, "255,255,255", white.centre},
+    };
+    for (const PickStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(clickCopies(step.click, step.copied));
+        run.movePointerTo(PanelBackground.x, PanelBackground.y);
+        ASSERT_TRUE(run.waitUntilIdle());
+        for (const MarkedSwatch& swatch : swatches) {
+            const bool marked = swatch.centre.x == step.markerCentre.x && swatch.centre.y == step.markerCentre.y;
+            SCOPED_TRACE(testing::Message() << "swatch centred at " << swatch.centre
+                                            << (marked ? ", marked" : ", unmarked"));
+            const ScreenBlock around = run.blockAt({swatch.centre.x - 4, swatch.centre.y - 4, 9, 9});
+            std::string expected = expectedSketch(marked);
+            if (swatch.colour == White)   // the marker's white inside cannot be told from the swatch
+                std::replace(expected.begin(), expected.end(), 'W', '.');
+            EXPECT_EQ(sketchAroundCentre(around, swatch.colour), expected);
+        }
+    }
+}
+
+TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
+{
+    struct TemplateCase {
+        const char* typed;
+        Point swatch;
+        const char* expected;
+    };
+    const TemplateCase cases[] = {
+        {"mail", {240, 643}, "mail"},                                            // white
+        {"mail@host & [R]-[H-G]", {240, 643}, "mail@host & 255-FF"},
+        {"[R][r][16BW][16bW]", {240, 643}, "255[r][16BW]65535"},               // only the exact case
+        {"[RG[G]]", {58, 19}, "128"},   // (128, 16, 0): "[G]" gives 16, and "[RG16]" then gives 128
+        {"", {240, 643}, ""},
+    };
+    const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
+    std::vector<ScreenBlock> labels;
+    clickAt(formatOption(YourStringFormat));
+    for (const TemplateCase& typed : cases) {
+        SCOPED_TRACE(testing::Message() << "template \"" << typed.typed << "\"");
+        clickAt(TemplateField);
+        ASSERT_TRUE(waitForPointerRelease(run.display())) << "the pointer stays grabbed";
+        pressKeys(run.display(), {XK_Control_L, XK_a});
+        pressKeys(run.display(), {XK_BackSpace});
+        ASSERT_TRUE(typeText(run.display(), typed.typed)) << "a character has no key on the server";
+        EXPECT_TRUE(clickCopies(typed.swatch, typed.expected));
+        ASSERT_TRUE(run.waitUntilIdle());
+        labels.push_back(run.blockAt(LastCopyLabel));
+        EXPECT_EQ(showsSomething(labels.back(), face), *typed.expected != '\0');
+    }
+    EXPECT_NE(labels[0], labels[1]) << "the last-copy label drops the text from \"@\" on";
+}
+
+TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
+{
+    struct Release {
+        const char* over;
+        Point point;
+    };
+    // INFO last: the info window it opens disables the main window.
+    const Release releases[] = {
+        {"the \"HEX\" option", formatOption(3)},
+        {"the template field", TemplateField},
+        {"the \"Stay\" option", StayOption},
+        {"the INFO button", InfoButton},
+    };
+    ASSERT_TRUE(otherProgram->takeClipboard(OtherProgramsText));
+    for (const Release& release : releases) {
+        SCOPED_TRACE(release.over);
+        clickAt(release.point);
+        ASSERT_TRUE(run.waitUntilIdle());
+        EXPECT_TRUE(clipboardUntouched());
+    }
+}
+
+TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
+{
+    const Point orangeCentre{58, 19};   // row 1, column 4: (128, 16, 0)
+    const ScreenBlock black = readoutAt(PanelBackground);
+    const ScreenBlock white = readoutAt({240, 643});
+    const ScreenBlock red = readoutAt({123, 6});
+    const ScreenBlock orange = readoutAt({orangeCentre.x - 4, orangeCentre.y});
+    EXPECT_NE(black, white);
+    EXPECT_NE(black, red);
+    EXPECT_NE(red, orange);
+    EXPECT_NE(orange, black);
+    ASSERT_TRUE(clickCopies(orangeCentre, "128,16,0"));
+    ASSERT_TRUE(run.waitUntilIdle());
+    EXPECT_EQ(run.blockAt(ReadoutLabels), orange) << "right after the pick";
+
+    struct PointerStep {
+        const char* where;
+        Point point;
+        const ScreenBlock& readout;
+    };
+    const PointerStep steps[] = {
+        {"4 left of the marker centre, on the swatch", {54, 19}, orange},
+        {"the marker's white centre, coming from the swatch", orangeCentre, orange},
+        {"the marker's black rim", {55, 19}, orange},
+        {"the gap line below the swatch", {60, 25}, black},
+        {"the marker's centre, coming from the gap line", orangeCentre, black},
+        {"4 right of the marker centre", {62, 19}, orange},
+        {"the swatch of pure red", {123, 6}, red},
+        {"the swatch of white", {240, 643}, white},
+    };
+    for (const PointerStep& step : steps) {
+        SCOPED_TRACE(step.where);
+        EXPECT_EQ(readoutAt(step.point), step.readout);
+    }
+}
+
+struct AfterClickCase {
+    const char* what;
+    std::vector<Point> options;   // clicked in turn before the copy
+    Point click;
+    const char* copied;
+    bool minimises;
+};
+
+TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
+{
+    const AfterClickCase cases[] = {
+        {"Minimize, pick on a swatch", {MinimizeOption}, {123, 6}, "255,0,0", true},
+        {"Minimize, click beside the palette", {MinimizeOption}, PanelBackground, "0,0,0", true},
+        {"Stay as started", {}, {123, 6}, "255,0,0", false},
+        {"Minimize, then Stay again", {MinimizeOption, StayOption}, {123, 6}, "255,0,0", false},
+    };
+    for (const AfterClickCase& afterClick : cases) {
+        SCOPED_TRACE(afterClick.what);
+        PickerRun run;
+        ASSERT_TRUE(run.waitForMainWindow());
+        ClipboardClient otherProgram(run.server().displayName);
+        for (Point option : afterClick.options) {
+            run.movePointerTo(option.x, option.y);
+            clickButton(run.display());
+        }
+        ASSERT_TRUE(run.waitUntilIdle());
+        ASSERT_FALSE(isMinimised(run.display(), run.mainWindow())) << "minimised by choosing an option";
+
+        run.movePointerTo(afterClick.click.x, afterClick.click.y);
+        clickButton(run.display());
+        EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
+            << "the click did not copy \"" << afterClick.copied << "\"";
+        if (afterClick.minimises) {
+            EXPECT_TRUE(waitUntil([&] { return isMinimised(run.display(), run.mainWindow()); }, WindowTimeout));
+        } else {
+            ASSERT_TRUE(run.waitUntilIdle());
+            EXPECT_FALSE(isMinimised(run.display(), run.mainWindow()));
+        }
+    }
+}
+
+// Ends, by pid, whatever of the program is still running on this server.
+void endLeftovers(const std::string& displayName)
+{
+    for (pid_t leftover : processesOf(QUORVEL_BINARY, displayName))
+        kill(leftover, SIGKILL);
+}
+
+TEST(PickAfterExit, ClipboardKeepsTheLastCopyUntilAnotherProgramReplacesIt)
+{
+    struct CloseRequest {
+        const char* how;
+        std::function<void(Display*, Window)> perform;
+    };
+    const CloseRequest requests[] = {
+        {"close button on the frame",
+         [](Display* display, Window window) {
+             const std::optional<ScreenRect> button = closeButtonArea(display, window);
+             ASSERT_TRUE(button) << "no close button found in the frame";
+             movePointer(display, button->x + button->width / 2, button->y + button->height / 2);
+             clickButton(display);
+         }},
+        {"Alt+F4", [](Display* display, Window) { pressKeys(display, {XK_Alt_L, XK_F4}); }},
+    };
+    for (const CloseRequest& request : requests) {
+        SCOPED_TRACE(request.how);
+        PickerRun run;
+        ASSERT_TRUE(run.waitForMainWindow());
+        const std::string displayName = run.server().displayName;
+        ClipboardClient otherProgram(displayName);
+        run.movePointerTo(240, 643);
+        clickButton(run.display());
+        ASSERT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == "255,255,255"; }, ClipboardTimeout))
+            << "the pick of white was not copied";
+        ASSERT_TRUE(waitUntil(
+            [&] { return windowProperty(run.display(), DefaultRootWindow(run.display()), "_NET_ACTIVE_WINDOW") ==
+                         run.mainWindow(); },
+            WindowTimeout))
+            << "the main window never became active";
+
+        request.perform(run.display(), run.mainWindow());
+        EXPECT_EQ(run.waitForExit(ExitTimeout), 0);
+        ClipboardClient laterProgram(displayName);
+        EXPECT_EQ(laterProgram.readText(), "255,255,255") << "the copied text was lost with the program";
+
+        ASSERT_TRUE(otherProgram.takeClipboard("replaced by another program"));
+        EXPECT_TRUE(waitUntil([&] { return processesOf(QUORVEL_BINARY, displayName).empty(); }, ExitTimeout))
+            << processesOf(QUORVEL_BINARY, displayName).size()
+            << " process(es) of the program still run after the clipboard was taken over";
+        EXPECT_EQ(laterProgram.clipboardOwner(), otherProgram.window()) << "the clipboard was taken back";
+        endLeftovers(displayName);
+    }
+}
+
+}  // namespace

@@ -2,11 +2,14 @@
 
 #include "platform/fltk/control_widgets.h"
 #include "platform/fltk/layer.h"
+#include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -34,24 +37,14 @@ bool isUserInput(int event)
 // Maximised or full screen, as the window manager records it on the window.
 bool enlargedByWindowManager(Window xid)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_STATE", False), 0, 32, False,
-                       XA_ATOM, &type, &format, &count, &remaining, &data);
-    const Atom enlarged[] = {XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
-                             XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
-                             XInternAtom(fl_display, "_NET_WM_STATE_FULLSCREEN", False)};
-    bool found = false;
-    for (unsigned long i = 0; data && format == 32 && i < count && !found; ++i) {
-        for (const Atom state : enlarged)
-            found = found || reinterpret_cast<const Atom*>(data)[i] == state;
+    const Atom enlarged[] = {platform::atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                             platform::atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                             platform::atom("_NET_WM_STATE_FULLSCREEN")};
+    for (const long state : platform::readProperty32(xid, "_NET_WM_STATE", XA_ATOM)) {
+        if (std::find(std::begin(enlarged), std::end(enlarged), static_cast<Atom>(state)) != std::end(enlarged))
+            return true;
     }
-    if (data)
-        XFree(data);
-    return found;
+    return false;
 }
 
 // Texts and frames let the pointer through; every other control takes it.

@@ -2,6 +2,7 @@
 #include "app/app_icon.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
+#include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
@@ -16,11 +17,6 @@ namespace platform {
 namespace {
 
 std::map<int, std::unique_ptr<TopWindow>> openWindows;
-
-Atom atom(const char* name)
-{
-    return XInternAtom(fl_display, name, False);
-}
 
 // The application icon goes on every window through here. It is drawn afresh (about a
 // quarter of a millisecond for all four sizes) rather than kept; FLTK copies the images
@@ -101,17 +97,7 @@ void showPlaced(TopWindow& window, const WindowSpec& spec)
 
 bool windowManagerRuns()
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
-                                          atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &remaining, &data);
-    if (data)
-        XFree(data);
-    return status == Success && count == 1;
+    return !readProperty32(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
 }
 
 void requestActivation(Window xid)

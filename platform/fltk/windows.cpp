@@ -85,6 +85,8 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
 
 // Shows the window with our placement and decorations already in place when the window
 // manager first looks at it: it cannot read the window before the server is released.
+// show() only creates and maps the window and waits for no other client (input methods
+// are talked to when the display opens and on focus), so the grab cannot dead-lock.
 void showPlaced(TopWindow& window, const WindowSpec& spec)
 {
     XGrabServer(fl_display);

@@ -38,3 +38,21 @@ std::vector<long> cardinalProperty(Display* display, Window window, const char* 
 {
     return longValues(display, window, property, XA_CARDINAL, count);
 }
+
+std::vector<std::string> atomListProperty(Display* display, Window window, const char* property, long count)
+{
+    std::vector<std::string> names;
+    for (const long atom : longValues(display, window, property, XA_ATOM, count)) {
+        char* name = XGetAtomName(display, static_cast<Atom>(atom));
+        names.emplace_back(name ? name : "");
+        if (name)
+            XFree(name);
+    }
+    return names;
+}
+
+std::vector<long> typedProperty(Display* display, Window window, const char* property, const char* type,
+                                long count)
+{
+    return longValues(display, window, property, XInternAtom(display, type, False), count);
+}

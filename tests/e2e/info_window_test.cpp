@@ -317,6 +317,21 @@ TEST_F(InfoWindowTest, AsksForATitleBarWithOnlyTheWindowMenuAndClosing)
     EXPECT_FALSE(allows(infoActions, "_NET_WM_ACTION_RESIZE")) << "the info window can be resized";
 }
 
+TEST_F(InfoWindowTest, SharesTheMainWindowsIconAndBackground)
+{
+    const std::optional<Window> info = openInfoWindowWithPointerAt(infoButtonCentre());
+    ASSERT_TRUE(info);
+
+    constexpr long IconValues = 2 + 256 * 256 + 48 * 48 + 32 * 32 + 16 * 16 + 6;   // room for every size
+    const std::vector<long> mainIcon = cardinalProperty(display(), run.mainWindow(), "_NET_WM_ICON", IconValues);
+    EXPECT_FALSE(mainIcon.empty()) << "the main window has no icon";
+    EXPECT_EQ(cardinalProperty(display(), *info, "_NET_WM_ICON", IconValues), mainIcon);
+
+    const ScreenRect client = clientArea(display(), *info);
+    const Rgb bareInfoWindow = readScreenPixel(display(), client.x + 370, client.y + 440);
+    EXPECT_EQ(bareInfoWindow, run.pixelAt(287, 500)) << "compared with an empty stretch of the main window's panel";
+}
+
 TEST_F(InfoWindowTest, WhileOpenNothingElseReachesTheProgram)
 {
     ClipboardClient otherProgram(run.server().displayName);

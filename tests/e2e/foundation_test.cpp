@@ -176,12 +176,15 @@ TEST(PickerWindow, SleepsOnceActivityStops)
     ASSERT_TRUE(run.waitUntilIdle()) << "the program keeps working after the pointer stopped";
     const std::optional<ProcessActivity> settled = readProcessActivity(run.pid());
     ASSERT_TRUE(settled);
-    EXPECT_FALSE(waitUntil([&] { return readProcessActivity(run.pid()) != settled; }, 2s))
-        << "settled at " << *settled << ", then " << *readProcessActivity(run.pid());
+    std::optional<ProcessActivity> later;
+    EXPECT_FALSE(waitUntil([&] { return (later = readProcessActivity(run.pid())) != settled; }, 2s))
+        << "settled at " << *settled << ", then " << (later ? "woke up again" : "ended");
 }
 
+constexpr const char* OtherProgramTitle = "Another program";
+
 // A plain top-level window of the test's own, away from the picker.
-Window openOtherProgramWindow(Display* display)
+void openOtherProgramWindow(Display* display)
 {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 200, 300, 300, 0,
                                               BlackPixel(display, 0), WhitePixel(display, 0));
@@ -192,10 +195,9 @@ Window openOtherProgramWindow(Display* display)
     placement.width = 300;
     placement.height = 300;
     XSetWMNormalHints(display, window, &placement);
-    XStoreName(display, window, "Another program");
+    XStoreName(display, window, OtherProgramTitle);
     XMapWindow(display, window);
     XSync(display, False);
-    return window;
 }
 
 TEST(PickerWindow, PointerMotionOverAnotherProgramsWindowDoesNotWakeIt)
@@ -204,8 +206,8 @@ TEST(PickerWindow, PointerMotionOverAnotherProgramsWindowDoesNotWakeIt)
     ASSERT_TRUE(run.waitForMainWindow());
     openOtherProgramWindow(run.display());
     std::optional<Window> other;
-    ASSERT_TRUE(waitUntil([&] { return (other = findWindowByTitle(run.display(), "Another program")).has_value(); },
-                          WindowTimeout));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (other = findWindowByTitle(run.display(), OtherProgramTitle)).has_value(); }, WindowTimeout));
     const ScreenRect area = clientArea(run.display(), *other);
     ASSERT_LT(area.x + area.width, run.client().x) << "the other window must not cover the picker";
     movePointer(run.display(), area.x + 10, area.y + 10);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -73,6 +72,7 @@ pid_t launch(Launch request)
     int firstToClose = DisplayNumberDescriptor;
     if (request.handedDescriptor >= 0) {
         dup2(request.handedDescriptor, DisplayNumberDescriptor);
+        fcntl(DisplayNumberDescriptor, F_SETFD, 0);   // dup2 onto itself keeps close-on-exec
         firstToClose = DisplayNumberDescriptor + 1;
     }
     close_range(firstToClose, ~0U, 0);

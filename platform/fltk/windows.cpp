@@ -69,7 +69,8 @@ void setDecorations(Window xid, bool hasMinimizeMaximize)
 }
 
 // North-west gravity makes the window manager put the frame's corner, not the client's,
-// at the requested position.
+// at the requested position. FLTK creates the window pulled onto the screen; the move puts
+// it back where asked, partly off the screen if need be.
 void placeOuterFrame(Window xid, int outerX, int outerY)
 {
     XSizeHints* hints = XAllocSizeHints();
@@ -81,6 +82,7 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
     hints->win_gravity = NorthWestGravity;
     XSetWMNormalHints(fl_display, xid, hints);
     XFree(hints);
+    XMoveWindow(fl_display, xid, outerX, outerY);
 }
 
 // Shows the window with our placement and decorations already in place when the window

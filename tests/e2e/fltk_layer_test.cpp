@@ -165,6 +165,8 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
                                         .title = "Main-like", .hasMinimizeMaximize = true}},
         {"window menu and close only", {.outerX = 40, .outerY = 60, .clientWidth = 380, .clientHeight = 520,
                                         .title = "Info-like", .hasMinimizeMaximize = false}},
+        {"partly off the screen", {.outerX = -60, .outerY = -80, .clientWidth = 380, .clientHeight = 520,
+                                   .title = "Off the screen", .hasMinimizeMaximize = false}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

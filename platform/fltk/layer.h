@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class Fl_Window;
 class TopWindow;
 
 namespace platform {
@@ -17,6 +18,9 @@ namespace platform {
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 void closeAllWindows();
+// Sets the application icon on a window. Publishing its 256-pixel image costs more than
+// showing the window, so each window gets it with its first drawing (top_window.cpp).
+void publishWindowIcons(Fl_Window& window);
 
 // ---- Events (events.cpp)
 void startEventCapture();

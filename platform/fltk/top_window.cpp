@@ -176,6 +176,10 @@ void TopWindow::resize(int x, int y, int width, int height)
 // background over the grid.
 void TopWindow::draw()
 {
+    if (!iconsPublished_) {
+        iconsPublished_ = true;
+        platform::publishWindowIcons(*this);
+    }
     if (damage() & ~FL_DAMAGE_CHILD) {
         fl_color(color());
         if (const std::optional<platform::Box> image = platform::repaintLastImage(number_)) {

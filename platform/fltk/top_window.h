@@ -39,4 +39,5 @@ private:
     int undoTries_ = 0;      // how often in a row that size was undone
     bool disabled_ = false;
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
+    bool iconsPublished_ = false;
 };

@@ -18,10 +18,12 @@ namespace {
 
 std::map<int, std::unique_ptr<TopWindow>> openWindows;
 
+}  // namespace
+
 // The application icon goes on every window through here. It is drawn afresh (about a
 // quarter of a millisecond for all four sizes) rather than kept; FLTK copies the images
-// and publishes them as _NET_WM_ICON when the window is shown.
-void setWindowIcons(Fl_Window& window)
+// and publishes them as _NET_WM_ICON at once when the window is shown already.
+void publishWindowIcons(Fl_Window& window)
 {
     std::vector<IconImage> icons;
     icons.reserve(AppIconSizes.size());   // the images point into these pixels
@@ -34,6 +36,8 @@ void setWindowIcons(Fl_Window& window)
     }
     window.icons(imageList.data(), static_cast<int>(imageList.size()));
 }
+
+namespace {
 
 // _MOTIF_WM_HINTS as the window managers read it: five 32-bit fields.
 enum MotifHint : unsigned long {
@@ -161,7 +165,6 @@ bool openWindow(int window, const WindowSpec& spec)
     created->position(spec.outerX, spec.outerY);
     created->size_range(spec.clientWidth, spec.clientHeight);
     created->default_cursor(FL_CURSOR_ARROW);
-    setWindowIcons(*created);
     showPlaced(*created, spec);
     if (!fl_xid(created.get()))
         return false;

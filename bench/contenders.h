@@ -8,6 +8,7 @@
 enum class ContenderKind {
     Quorvel,   // also timed to its painted grid and per motion event
     Floor,     // the least any program can spend per motion event
+    QueryFloor,   // the floor plus the pointer query a picker makes per pass
     Peer,
 };
 
@@ -23,6 +24,7 @@ inline std::vector<Contender> allContenders()
     return {
         {"QUORVEL", {QUORVEL_BINARY}, ContenderKind::Quorvel, ""},
         {"pixmap floor (Xlib only)", {PIXMAP_FLOOR_BINARY}, ContenderKind::Floor, ""},
+        {"pixmap floor + pointer query", {PIXMAP_FLOOR_BINARY, "--query-pointer"}, ContenderKind::QueryFloor, ""},
         {"gpick", {"gpick"}, ContenderKind::Peer, "gpick"},
         {"gcolor3", {"gcolor3"}, ContenderKind::Peer, "gcolor3"},
         {"kcolorchooser", {"kcolorchooser"}, ContenderKind::Peer, "kcolorchooser"},

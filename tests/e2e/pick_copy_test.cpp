@@ -6,6 +6,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
+#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "picker_run.h"
 #include "program_processes.h"
@@ -64,6 +65,15 @@ constexpr int YourStringFormat = 6;
 
 const std::string OtherProgramsText = "held by another program";
 
+// Clicks and waits until the window manager has let the click through, so that nothing sent
+// after it can overtake it.
+void clickAt(const PickerRun& run, Point point)
+{
+    run.movePointerTo(point.x, point.y);
+    clickButton(run.display());
+    EXPECT_TRUE(waitForClickDelivery(run.display())) << "the click at " << point << " was never let through";
+}
+
 std::string describe(const std::optional<std::string>& text)
 {
     return text ? "\"" + *text + "\"" : std::string("nothing readable");
@@ -78,18 +88,12 @@ protected:
         ASSERT_TRUE(otherProgram->connected());
     }
 
-    void clickAt(Point point) const
-    {
-        run.movePointerTo(point.x, point.y);
-        clickButton(run.display());
-    }
-
     // Another program takes the clipboard first, so that only this click can put `expected` there.
     testing::AssertionResult clickCopies(Point point, const std::string& expected)
     {
         if (!otherProgram->takeClipboard(OtherProgramsText))
             return testing::AssertionFailure() << "the other program could not take the clipboard";
-        clickAt(point);
+        clickAt(run, point);
         std::optional<std::string> held;
         if (waitUntil([&] { return (held = otherProgram->readText(1s)) == expected; }, ClipboardTimeout))
             return testing::AssertionSuccess();
@@ -167,7 +171,7 @@ TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
     };
     std::vector<Shown> shown;
     for (int format = 0; format < FormatCount; ++format) {
-        clickAt(formatOption(format));
+        clickAt(run, formatOption(format));
         for (const SwatchTexts& swatch : PaletteSwatches) {
             const std::string& expected = swatch.texts[format];
             SCOPED_TRACE(std::string(FormatCaptions[format]) + ", " + swatch.colour + ": \"" + expected + "\"");
@@ -311,11 +315,10 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
     };
     const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
     std::vector<ScreenBlock> labels;
-    clickAt(formatOption(YourStringFormat));
+    clickAt(run, formatOption(YourStringFormat));
     for (const TemplateCase& typed : cases) {
         SCOPED_TRACE(testing::Message() << "template \"" << typed.typed << "\"");
-        clickAt(TemplateField);
-        ASSERT_TRUE(waitForPointerRelease(run.display())) << "the pointer stays grabbed";
+        clickAt(run, TemplateField);
         pressKeys(run.display(), {XK_Control_L, XK_a});
         pressKeys(run.display(), {XK_BackSpace});
         ASSERT_TRUE(typeText(run.display(), typed.typed)) << "a character has no key on the server";
@@ -343,7 +346,7 @@ TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
     ASSERT_TRUE(otherProgram->takeClipboard(OtherProgramsText));
     for (const Release& release : releases) {
         SCOPED_TRACE(release.over);
-        clickAt(release.point);
+        clickAt(run, release.point);
         ASSERT_TRUE(run.waitUntilIdle());
         EXPECT_TRUE(clipboardUntouched());
     }
@@ -406,15 +409,12 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         PickerRun run;
         ASSERT_TRUE(run.waitForMainWindow());
         ClipboardClient otherProgram(run.server().displayName);
-        for (Point option : afterClick.options) {
-            run.movePointerTo(option.x, option.y);
-            clickButton(run.display());
-        }
+        for (Point option : afterClick.options)
+            clickAt(run, option);
         ASSERT_TRUE(run.waitUntilIdle());
         ASSERT_FALSE(isMinimised(run.display(), run.mainWindow())) << "minimised by choosing an option";
 
-        run.movePointerTo(afterClick.click.x, afterClick.click.y);
-        clickButton(run.display());
+        clickAt(run, afterClick.click);
         EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
             << "the click did not copy \"" << afterClick.copied << "\"";
         if (afterClick.minimises) {
@@ -455,8 +455,7 @@ TEST(PickAfterExit, ClipboardKeepsTheLastCopyUntilAnotherProgramReplacesIt)
         ASSERT_TRUE(run.waitForMainWindow());
         const std::string displayName = run.server().displayName;
         ClipboardClient otherProgram(displayName);
-        run.movePointerTo(240, 643);
-        clickButton(run.display());
+        clickAt(run, {240, 643});   // white
         ASSERT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == "255,255,255"; }, ClipboardTimeout))
             << "the pick of white was not copied";
         ASSERT_TRUE(waitUntil(

@@ -1,7 +1,5 @@
 #include "text_typing.h"
 
-#include "x_session.h"
-
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -36,21 +34,6 @@ void sendKey(Display* display, KeyCode key, bool down)
 }
 
 }  // namespace
-
-bool waitForPointerRelease(Display* display, std::chrono::milliseconds timeout)
-{
-    return waitUntil(
-        [&] {
-            const Window root = DefaultRootWindow(display);
-            if (XGrabPointer(display, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) !=
-                GrabSuccess)
-                return false;
-            XUngrabPointer(display, CurrentTime);
-            XSync(display, False);
-            return true;
-        },
-        timeout);
-}
 
 bool typeText(Display* display, std::string_view text)
 {

@@ -33,7 +33,13 @@ void registerLiteralLabels()
     Fl::set_labeltype(LiteralLabel, drawLiteral, measureLiteral);
 }
 
-TextLabel::TextLabel(int x, int y, int width, int height) : Literal(x, y, width, height)
+void EdgeText::draw()
+{
+    draw_box();
+    draw_label(x(), y(), w(), h(), align());
+}
+
+TextLabel::TextLabel(int x, int y, int width, int height) : EdgeText(x, y, width, height)
 {
     box(FL_FLAT_BOX);
     align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
@@ -63,7 +69,7 @@ void GroupFrame::draw()
 }
 
 Link::Link(int x, int y, int width, int height, ActivityCallback onRelease)
-    : Literal(x, y, width, height), onRelease_(onRelease)
+    : EdgeText(x, y, width, height), onRelease_(onRelease)
 {
     box(FL_FLAT_BOX);
     align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);

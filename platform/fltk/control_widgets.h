@@ -42,9 +42,17 @@ public:
 using PushButton = ClickButton<Fl_Button>;
 using OptionButton = ClickButton<Fl_Round_Button>;
 
+// Text drawn from the very edge of its box: FLTK's usual 3-pixel inset would cost the
+// narrow readout boxes a digit.
+class EdgeText : public Literal<Fl_Box> {
+public:
+    using Literal<Fl_Box>::Literal;
+    void draw() override;
+};
+
 // Static text: no border, top-left, wrapped at word boundaries, clipped to its box.
 // Its flat background lets a shorter new text cover the old one.
-class TextLabel : public Literal<Fl_Box> {
+class TextLabel : public EdgeText {
 public:
     TextLabel(int x, int y, int width, int height);
 };
@@ -58,7 +66,7 @@ public:
 
 // One line of black text that turns blue under the pointer and reports each left
 // release over it. It takes no keyboard focus.
-class Link : public Literal<Fl_Box> {
+class Link : public EdgeText {
 public:
     Link(int x, int y, int width, int height, ActivityCallback onRelease);
     int handle(int event) override;

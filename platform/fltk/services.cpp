@@ -75,7 +75,10 @@ bool openDisplay()
     fl_open_display(display);
     XSetIOErrorHandler(onLostServer);
     Fl_Window::default_xclass("quorvel");   // the message box too
-    FL_NORMAL_SIZE = 11;   // one line of DejaVu Sans then fits a 14-pixel box
+    // The fixed boxes were laid out for a narrow dialog font: condensed DejaVu at 11 px
+    // fits one line into 14 pixels and the help texts into their widths.
+    Fl::set_font(FL_HELVETICA, " DejaVu Sans Condensed");
+    FL_NORMAL_SIZE = 11;
     registerLiteralLabels();
     startEventCapture();
     displayOpen = true;

@@ -72,10 +72,18 @@ void ClipboardClient::serveOwnText(const XSelectionRequestEvent& request)
     notify.xselection = {SelectionNotify, 0, True, display, request.requestor, request.selection,
                          request.target, None, request.time};
     const Atom utf8 = atom("UTF8_STRING");
+    const Atom targets = atom("TARGETS");
     const Atom property = request.property != None ? request.property : request.target;
     if (ownText && request.target == utf8) {
         XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(ownText->data()), static_cast<int>(ownText->size()));
+        notify.xselection.property = property;
+    }
+    // Toolkits ask which targets there are before they paste.
+    if (ownText && request.target == targets) {
+        const long offered[] = {static_cast<long>(targets), static_cast<long>(utf8)};
+        XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 2);
         notify.xselection.property = property;
     }
     XSendEvent(display, request.requestor, False, NoEventMask, &notify);
@@ -243,6 +251,22 @@ bool ClipboardClient::takeClipboard(const std::string& text)
         return false;
     ownText = text;
     return true;
+}
+
+bool ClipboardClient::serveTextOnce(std::chrono::milliseconds timeout)
+{
+    const Atom utf8 = atom("UTF8_STRING");
+    XEvent event;
+    const bool asked = nextEvent(
+        event,
+        [&](const XEvent& candidate) {
+            return candidate.type == SelectionRequest && candidate.xselectionrequest.selection == clipboard &&
+                   candidate.xselectionrequest.target == utf8;
+        },
+        Clock::now() + timeout);
+    if (asked)
+        serveOwnText(event.xselectionrequest);
+    return asked;
 }
 
 Window ClipboardClient::clipboardOwner()

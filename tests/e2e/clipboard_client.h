@@ -50,6 +50,9 @@ public:
     void vanish();
 
     bool takeClipboard(const std::string& text);   // true once this client owns it
+    // Serves our own text until a client has asked for it as UTF8_STRING, as a paste does;
+    // false when none asked within `timeout`.
+    bool serveTextOnce(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     Window clipboardOwner();                        // None when nobody owns it
 
     // The clipboard manager's side of SAVE_TARGETS: own CLIPBOARD_MANAGER, wait for an

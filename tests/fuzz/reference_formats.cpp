@@ -96,7 +96,7 @@ std::string formatText(int format, Color24 color, const std::string& templateTex
     case 1: return decimal(values.rgByte) + "," + decimal(values.gbByte);
     case 2: return decimal(values.word16);
     case 3: return hex6(values);
-    case 4: return "#" + hex6(values);
+    case 4: return std::string("#") + hex6(values);
     case 5: return "TFT_RGBToColor16bit(" + triple(values) + ")";
     default: return expandTemplate(templateText, color);
     }

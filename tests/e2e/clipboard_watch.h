@@ -1,0 +1,32 @@
+// Counts how often CLIPBOARD is taken, by any client and the same owner again included,
+// through XFixes on a connection of its own; so a test knows that a click has copied
+// before it reads, and that it copied exactly once. Watches only; reading is elsewhere.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+
+class ClipboardWatch {
+public:
+    explicit ClipboardWatch(const std::string& displayName);
+    ~ClipboardWatch();
+    ClipboardWatch(const ClipboardWatch&) = delete;
+    ClipboardWatch& operator=(const ClipboardWatch&) = delete;
+
+    bool connected() const { return display != nullptr; }
+
+    // Waits until `count` more takes have been seen since the last call; false, with the
+    // takes seen so far counted, when fewer came within `timeout`.
+    bool awaitTakes(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The takes seen so far and not yet awaited, without waiting.
+    int takesSoFar();
+
+private:
+    void collect(std::chrono::milliseconds wait);
+
+    Display* display = nullptr;
+    int eventBase = 0;
+    int unclaimed = 0;
+};

@@ -123,6 +123,12 @@ StringField::StringField(int x, int y, int width, int height, ActivityCallback o
 
 int StringField::handle(int event)
 {
+    // Fl_Input drops trailing spaces from a paste into a one-line field; a template keeps
+    // every character it was given.
+    if (event == FL_PASTE && !readonly() && Fl::event_length() > 0) {
+        replace(position(), mark(), Fl::event_text(), Fl::event_length());
+        return 1;
+    }
     const int handled = Fl_Input::handle(event);
     if ((event == FL_FOCUS && handled) || event == FL_UNFOCUS)
         onFocusChange_(this);

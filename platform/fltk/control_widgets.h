@@ -76,7 +76,8 @@ private:
     ActivityCallback onRelease_;
 };
 
-// Single-line field that also reports gaining and losing the keyboard focus.
+// Single-line field that also reports gaining and losing the keyboard focus, and takes a
+// pasted text whole, trailing spaces included.
 class StringField : public Fl_Input {
 public:
     StringField(int x, int y, int width, int height, ActivityCallback onFocusChange);

@@ -445,7 +445,8 @@ TEST_F(LayerTest, LinkTurnsBlueUnderThePointerAndBlackAgainWhenItLeaves)
     create(1, platform::ControlKind::Link, {10, 10, 150, 15}, "Internet: @example");
     const auto showsLinkBlue = [&] {
         const ScreenBlock block = readClient(10, 10, 150, 15);
-        return std::find(block.pixels.begin(), block.pixels.end(), Rgb{0, 0, 255}) != block.pixels.end();
+        return std::any_of(block.pixels.begin(), block.pixels.end(),
+                           [](Rgb pixel) { return nearColour(pixel, Rgb{0, 0, 255}); });
     };
     settlePointerAt(250, 150);
     EXPECT_FALSE(showsLinkBlue());

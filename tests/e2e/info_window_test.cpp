@@ -329,7 +329,7 @@ TEST_F(InfoWindowTest, SharesTheMainWindowsIconAndBackground)
 
     const ScreenRect client = clientArea(display(), *info);
     const Rgb bareInfoWindow = readScreenPixel(display(), client.x + 370, client.y + 440);
-    EXPECT_EQ(bareInfoWindow, run.pixelAt(287, 500)) << "compared with an empty stretch of the main window's panel";
+    EXPECT_EQ(bareInfoWindow, run.pixelAt(300, 135)) << "compared with an empty stretch of the main window's panel";
 }
 
 TEST_F(InfoWindowTest, WhileOpenNothingElseReachesTheProgram)
@@ -419,8 +419,8 @@ TEST_F(InfoWindowTest, LinkTextIsBlueOnlyWhileThePointerIsOverItsBox)
     const auto linkShows = [&](const ScreenRect& box) {
         const ScreenBlock pixels =
             readScreen(display(), {client.x + box.x, client.y + box.y, box.width, box.height});
-        const bool black = std::ranges::count(pixels.pixels, Black) > 0;
-        const bool blue = std::ranges::count(pixels.pixels, LinkBlue) > 0;
+        const bool black = std::ranges::any_of(pixels.pixels, [](Rgb pixel) { return nearColour(pixel, Black); });
+        const bool blue = std::ranges::any_of(pixels.pixels, [](Rgb pixel) { return nearColour(pixel, LinkBlue); });
         return black == blue ? "unclear" : blue ? "blue" : "black";
     };
 

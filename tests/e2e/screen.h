@@ -17,6 +17,14 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& colour);   // "(26, 0, 0)"
 inline constexpr Rgb Unreadable{-1, -1, -1};   // equals no colour the screen can show
 
+// Anti-aliased text reaches its colour only in the cores of its strokes, and thin
+// strokes may never reach it exactly: this tells the text's colour from its blends.
+constexpr bool nearColour(Rgb pixel, Rgb colour, int tolerance = 48)
+{
+    const auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    return close(pixel.red, colour.red) && close(pixel.green, colour.green) && close(pixel.blue, colour.blue);
+}
+
 struct ScreenRect {
     int x = 0;
     int y = 0;

@@ -8,6 +8,7 @@
 
 #include "click_delivery.h"
 #include "clipboard_client.h"
+#include "close_requests.h"
 #include "picker_run.h"
 #include "program_processes.h"
 #include "text_typing.h"
@@ -435,21 +436,7 @@ void endLeftovers(const std::string& displayName)
 
 TEST(PickAfterExit, ClipboardKeepsTheLastCopyUntilAnotherProgramReplacesIt)
 {
-    struct CloseRequest {
-        const char* how;
-        std::function<void(Display*, Window)> perform;
-    };
-    const CloseRequest requests[] = {
-        {"close button on the frame",
-         [](Display* display, Window window) {
-             const std::optional<ScreenRect> button = closeButtonArea(display, window);
-             ASSERT_TRUE(button) << "no close button found in the frame";
-             movePointer(display, button->x + button->width / 2, button->y + button->height / 2);
-             clickButton(display);
-         }},
-        {"Alt+F4", [](Display* display, Window) { pressKeys(display, {XK_Alt_L, XK_F4}); }},
-    };
-    for (const CloseRequest& request : requests) {
+    for (const CloseRequest& request : UserCloseRequests) {
         SCOPED_TRACE(request.how);
         PickerRun run;
         ASSERT_TRUE(run.waitForMainWindow());

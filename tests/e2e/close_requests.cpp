@@ -1,0 +1,19 @@
+#include "close_requests.h"
+
+#include "window_lookup.h"
+#include "x_input.h"
+
+#include <X11/keysym.h>
+
+void clickCloseButton(Display* display, Window client)
+{
+    const std::optional<ScreenRect> button = closeButtonArea(display, client);
+    ASSERT_TRUE(button) << "no close button found in the frame";
+    movePointer(display, button->x + button->width / 2, button->y + button->height / 2);
+    clickButton(display);
+}
+
+void pressAltF4(Display* display, Window)
+{
+    pressKeys(display, {XK_Alt_L, XK_F4});
+}

@@ -63,7 +63,10 @@ std::optional<MappedWindow> WindowWatch::waitForMappedWindow(std::chrono::millis
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - seenAt);
         if (left.count() <= 0)
             return std::nullopt;
+        // Once a window exists, look again every millisecond: its map may have happened
+        // before we asked to hear of it, and then no further event would wake us.
+        const long waitMs = candidates_.empty() ? left.count() : 1;
         pollfd readable{ConnectionNumber(display_), POLLIN, 0};
-        poll(&readable, 1, static_cast<int>(left.count()));
+        poll(&readable, 1, static_cast<int>(waitMs));
     }
 }

@@ -1,0 +1,459 @@
+// The real program against hard input, unfriendly peers and faults: templates of any size
+// and character pasted into its field, other clients taking the clipboard or asking for
+// it badly, the X server going away, the info window hammered, clicks in quick bursts.
+// Expected texts come from the plain reference build of the texts, not the program's code.
+
+// GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
+#include <gtest/gtest.h>
+
+#include "click_delivery.h"
+#include "clipboard_client.h"
+#include "clipboard_watch.h"
+#include "picker/palette.h"
+#include "picker_run.h"
+#include "program_processes.h"
+#include "reference_formats.h"
+#include "window_lookup.h"
+#include "x_input.h"
+#include "x_properties.h"
+#include "x_resources.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto WindowTimeout = 10s;
+constexpr auto LargeTransferTimeout = 30s;
+constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
+
+struct ClientPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Client coordinates, a few pixels inside the controls.
+constexpr ClientPoint TemplateField{160, 663};
+constexpr ClientPoint InfoButton{285, 640};
+constexpr int HexFormat = 3;
+constexpr int YourStringFormat = 6;
+
+ClientPoint formatOption(int format)   // 0 "RGB" ... 6 "Your String"
+{
+    return {285, 207 + 16 * format};
+}
+
+ClientPoint swatchCentre(int row, int column)
+{
+    return {SwatchPitch * column + 6, SwatchPitch * row + 6};
+}
+
+std::string repeatedTo(const std::string& unit, std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + unit.size());
+    while (text.size() < bytes)
+        text += unit;
+    return text;
+}
+
+// Where two long texts first differ, so a failure does not print megabytes.
+testing::AssertionResult sameText(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected; first difference at byte " << at << ": \""
+                                       << actual.substr(at, 40) << "\" instead of \"" << expected.substr(at, 40)
+                                       << "\"";
+}
+
+// What pagers and taskbars send to close a window; openbox passes it on as WM_DELETE_WINDOW.
+void requestClose(Display* display, Window window)
+{
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[1] = 2;   // asked by a pager, on behalf of the user
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(display, False);
+}
+
+bool isActive(Display* display, Window window)
+{
+    return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW") == window;
+}
+
+class HostileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.waitForMainWindow());
+        ASSERT_TRUE(peer.connected());
+        ASSERT_TRUE(watch.connected());
+    }
+
+    void clickAt(ClientPoint point)
+    {
+        run.movePointerTo(point.x, point.y);
+        clickButton(run.display());
+        waitForClickDelivery(run.display());
+    }
+
+    // As a user does it: select all in the field, delete, paste from another program.
+    testing::AssertionResult pasteTemplate(const std::string& text)
+    {
+        clickAt(TemplateField);
+        pressKeys(run.display(), {XK_Control_L, XK_a});
+        pressKeys(run.display(), {XK_BackSpace});
+        if (text.empty())
+            return testing::AssertionSuccess();
+        if (!peer.takeClipboard(text) || !watch.awaitTakes(1))
+            return testing::AssertionFailure() << "the other program could not take the clipboard";
+        pressKeys(run.display(), {XK_Control_L, XK_v});
+        if (!peer.serveTextOnce(LargeTransferTimeout))
+            return testing::AssertionFailure() << "ctrl+v in the field asked for no text";
+        peer.clipboardOwner();   // a round trip: the answer is out before any click that follows
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult pick(int row, int column)
+    {
+        clickAt(swatchCentre(row, column));
+        if (!watch.awaitTakes(1, LargeTransferTimeout))
+            return testing::AssertionFailure() << "a click on row " << row << ", column " << column << " copied nothing";
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult clipboardHolds(const std::string& expected)
+    {
+        const std::optional<std::string> held = peer.readText(LargeTransferTimeout);
+        if (!held)
+            return testing::AssertionFailure() << "the clipboard could not be read";
+        return sameText(*held, expected);
+    }
+
+    PickerRun run;
+    ClipboardClient peer{run.server().displayName};
+    ClipboardWatch watch{run.server().displayName};
+};
+
+TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
+{
+    const std::string marks = "@@ && %% [[ [[R]] &[G]& %[B]% @[16bW]@ [H-R [";
+    const std::string multiByte = "Grüße → [H-R][H-G][H-B] 🎨 日本語 [RG16]/[GB16] ünïcödé ";
+    struct TemplateCase {
+        const char* what;
+        std::string text;
+        bool incremental;   // too large for one property: must travel in INCR chunks
+    };
+    const TemplateCase cases[] = {
+        {"empty", "", false},
+        {"@, &, % and [", marks, false},
+        {"multi-byte UTF-8", multiByte, false},
+        {"1 MB of both", repeatedTo(marks + multiByte, 1 << 20), true},
+        {"4 MB of both", repeatedTo(marks + multiByte, 4 << 20), true},
+    };
+    const int row = 4;       // base FF8000 lightened three tenths: (255, 166, 77)
+    const int column = 12;
+    clickAt(formatOption(YourStringFormat));
+    for (const TemplateCase& templateCase : cases) {
+        SCOPED_TRACE(templateCase.what);
+        ASSERT_TRUE(pasteTemplate(templateCase.text));
+        ASSERT_TRUE(pick(row, column));
+
+        const SelectionReply reply = peer.convert("UTF8_STRING", LargeTransferTimeout);
+        ASSERT_EQ(reply.outcome, SelectionReply::Outcome::Answered);
+        EXPECT_EQ(reply.incremental, templateCase.incremental);
+        EXPECT_TRUE(sameText(reply.data, reference::expandTemplate(templateCase.text, paletteColor(row, column))));
+        EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the copy";
+    }
+}
+
+TEST_F(HostileTest, ClipboardTakenByAnotherClientBetweenPicksIsTakenBackByTheNextPick)
+{
+    clickAt(formatOption(HexFormat));
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> rowOf(0, PaletteRows - 1);
+    std::uniform_int_distribution<int> columnOf(0, PaletteColumns - 1);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int row = rowOf(random);
+        const int column = columnOf(random);
+        ASSERT_TRUE(pick(row, column));
+        EXPECT_TRUE(clipboardHolds(reference::formatText(HexFormat, paletteColor(row, column), "")));
+
+        const std::string taken = "taken by another program, round " + std::to_string(round);
+        ASSERT_TRUE(peer.takeClipboard(taken));
+        ASSERT_TRUE(watch.awaitTakes(1));
+        EXPECT_TRUE(clipboardHolds(taken));
+        EXPECT_EQ(watch.takesSoFar(), 0) << "the program took the clipboard back without a click";
+    }
+
+    // The program no longer owns the clipboard, so at exit it leaves nothing behind to keep it.
+    requestClose(run.display(), run.mainWindow());
+    EXPECT_EQ(run.waitForExit(5s), 0);
+    EXPECT_TRUE(clipboardHolds("taken by another program, round 9"));
+    EXPECT_TRUE(waitUntil([&] { return processesOf(QUORVEL_BINARY, run.server().displayName).empty(); }, 5s))
+        << "a process of the program is still running";
+}
+
+TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNotHurtIt)
+{
+    const std::string templateText = repeatedTo("[R],[G],[B] [H-R][H-G][H-B] ", 1 << 20);
+    clickAt(formatOption(YourStringFormat));
+    ASSERT_TRUE(pasteTemplate(templateText));
+    ASSERT_TRUE(pick(30, 4));
+    const std::string expected = reference::expandTemplate(templateText, paletteColor(30, 4));
+
+    const std::string display = run.server().displayName;
+    ClipboardClient stalled(display);        // reads the first chunk and never asks for more
+    ASSERT_TRUE(stalled.beginIncrAndStall());
+    ClipboardClient vanished(display);       // its window goes away in the middle of the transfer
+    ASSERT_TRUE(vanished.beginIncrAndStall());
+    vanished.vanish();
+    ClipboardClient quitter(display);        // asks, then is gone before the answer
+    quitter.requestWithoutWaiting();
+    quitter.vanish();
+    {
+        ClipboardClient closed(display);     // its whole connection closes mid-transfer
+        ASSERT_TRUE(closed.beginIncrAndStall());
+    }
+    for (const char* target : {"image/png", "text/html", "QUORVEL_NO_SUCH_TARGET", "PIXMAP"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(peer.convert(target).outcome, SelectionReply::Outcome::Refused);
+    }
+
+    EXPECT_TRUE(clipboardHolds(expected)) << "a well-behaved reader still gets the whole text";
+    ASSERT_TRUE(pick(49, 18));
+    EXPECT_TRUE(clipboardHolds(reference::expandTemplate(templateText, paletteColor(49, 18))));
+    EXPECT_TRUE(run.waitUntilIdle()) << "busy with requestors that went away";
+}
+
+// Hands this process's standard error to a file while it lives: a program started
+// meanwhile keeps writing its own standard error there.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const fs::path& file)
+        : saved(dup(STDERR_FILENO)), capture(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600))
+    {
+        std::fflush(stderr);
+        dup2(capture, STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        close(capture);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+private:
+    int saved;
+    int capture;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void clickInClient(Display* display, Window window, ClientPoint point)
+{
+    const ScreenRect client = clientArea(display, window);
+    movePointer(display, client.x + point.x, client.y + point.y);
+    clickButton(display);
+    waitForClickDelivery(display);
+}
+
+// Without PickerRun: the test's own connection must be closed before its server dies.
+TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothingLeft)
+{
+    struct RunningState {
+        const char* what;
+        std::function<bool(XServer&, Window)> enter;
+    };
+    const RunningState states[] = {
+        {"idle", [](XServer&, Window) { return true; }},
+        {"info window open",
+         [](XServer& server, Window main) {
+             clickInClient(server.display, main, InfoButton);
+             return waitUntil([&] { return findWindowByTitle(server.display, InfoWindowTitle).has_value(); },
+                              WindowTimeout);
+         }},
+        {"holding a copied text",
+         [](XServer& server, Window main) {
+             ClipboardWatch watch(server.displayName);
+             clickInClient(server.display, main, swatchCentre(0, 9));
+             return watch.awaitTakes(1);
+         }},
+    };
+    const fs::path errorFile = fs::temp_directory_path() / ("quorvel-stderr-" + std::to_string(getpid()));
+    for (const RunningState& state : states) {
+        SCOPED_TRACE(state.what);
+        XServer server;
+        ASSERT_TRUE(startXServer(server));
+        pid_t program = -1;
+        {
+            const StandardErrorCapture capture(errorFile);
+            program = startProgram(server, {QUORVEL_BINARY});
+        }
+        std::optional<Window> main;
+        const bool shown =
+            waitUntil([&] { return (main = findWindowByTitle(server.display, MainWindowTitle)).has_value(); },
+                      WindowTimeout);
+        const bool entered = shown && state.enter(server, *main);
+
+        XCloseDisplay(server.display);
+        server.display = nullptr;
+        kill(server.xvfbPid, SIGKILL);
+        const std::optional<int> exitCode = waitForExit(program, 5s);
+        const bool leftBehind = !waitUntil(
+            [&] { return processesOf(QUORVEL_BINARY, server.displayName).empty(); }, 5s);
+        if (!exitCode)
+            endProcess(program);
+        stopXServer(server);
+
+        ASSERT_TRUE(shown) << "the main window never appeared";
+        EXPECT_TRUE(entered);
+        ASSERT_TRUE(exitCode) << "still running 5 s after its X server was killed";
+        EXPECT_NE(*exitCode, 0) << "losing the X server was reported as success";
+        EXPECT_NE(readFile(errorFile).find("lost the connection to the X server"), std::string::npos)
+            << "standard error said: " << readFile(errorFile);
+        EXPECT_FALSE(leftBehind) << "a process of the program outlived it";
+    }
+    fs::remove(errorFile);
+}
+
+TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind)
+{
+    Display* display = run.display();
+    using CloseWay = std::function<void(Window)>;
+    const CloseWay closeWays[] = {
+        [&](Window) { pressKeys(display, {XK_Escape}); },
+        [&](Window) { pressKeys(display, {XK_Alt_L, XK_F4}); },
+        [&](Window info) {
+            const std::optional<ScreenRect> button = closeButtonArea(display, info);
+            ASSERT_TRUE(button) << "no close button on the info window's frame";
+            movePointer(display, button->x + button->width / 2, button->y + button->height / 2);
+            clickButton(display);
+        },
+        [&](Window info) { requestClose(display, info); },
+    };
+    std::optional<ResourceCounts> afterFirstCycle;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        clickAt(InfoButton);
+        std::optional<Window> info;
+        ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display, InfoWindowTitle)).has_value(); },
+                              WindowTimeout));
+        // Keys go to the active window, so the two key presses wait for it.
+        ASSERT_TRUE(waitUntil([&] { return isActive(display, *info); }, WindowTimeout));
+        closeWays[cycle % std::size(closeWays)](*info);
+        ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(display, InfoWindowTitle); }, WindowTimeout));
+        if (cycle == 0) {
+            ASSERT_TRUE(run.waitUntilIdle());
+            afterFirstCycle = xResourcesOf(display, run.pid());
+            ASSERT_TRUE(afterFirstCycle) << "the X server told nothing of the program's resources";
+        }
+    }
+
+    ASSERT_TRUE(run.waitUntilIdle());
+    EXPECT_EQ(xResourcesOf(display, run.pid()), afterFirstCycle) << "X resources grew over 49 openings";
+    EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
+    EXPECT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
+    ASSERT_TRUE(pick(0, 9));
+    EXPECT_TRUE(clipboardHolds("255,0,0")) << "the main window takes clicks again";
+}
+
+// The grid as it must show with one marker, on the swatch of (markerRow, markerColumn).
+Rgb expectedGridPixel(int x, int y, int markerRow, int markerColumn)
+{
+    // Black rim of radius 3, white inside of radius 2; '.' keeps the swatch's colour.
+    static constexpr std::array<std::string_view, 7> Marker = {
+        "..BBB..", ".BWWWB.", "BWWWWWB", "BWWWWWB", "BWWWWWB", ".BWWWB.", "..BBB..",
+    };
+    const ClientPoint centre = swatchCentre(markerRow, markerColumn);
+    const int dx = x - centre.x;
+    const int dy = y - centre.y;
+    if (std::abs(dx) <= 3 && std::abs(dy) <= 3 && Marker[dy + 3][dx + 3] != '.')
+        return Marker[dy + 3][dx + 3] == 'W' ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+    if (x % SwatchPitch == SwatchSize || y % SwatchPitch == SwatchSize)
+        return {0, 0, 0};
+    const Color24 colour = paletteColor(y / SwatchPitch, x / SwatchPitch);
+    return {redOf(colour), greenOf(colour), blueOf(colour)};
+}
+
+TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
+{
+    struct Swatch {
+        int row;
+        int column;
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> rowOf(0, PaletteRows - 1);
+    std::uniform_int_distribution<int> columnOf(0, PaletteColumns - 1);
+    std::vector<Swatch> burst;
+    for (int click = 0; click < 40; ++click)
+        burst.push_back({rowOf(random), columnOf(random)});
+    struct ClickCase {
+        const char* what;
+        std::vector<Swatch> clicks;
+    };
+    const ClickCase cases[] = {
+        {"double-click", {{10, 5}, {10, 5}}},
+        {"40 clicks in a burst", burst},
+        {"double-click on the marked swatch", {burst.back(), burst.back()}},
+    };
+    ASSERT_TRUE(pick(0, 0));   // the window is active, so the window manager holds back no click
+    for (const ClickCase& clickCase : cases) {
+        SCOPED_TRACE(clickCase.what);
+        for (const Swatch& swatch : clickCase.clicks) {
+            const ClientPoint centre = swatchCentre(swatch.row, swatch.column);
+            run.movePointerTo(centre.x, centre.y);
+            XTestFakeButtonEvent(run.display(), 1, True, CurrentTime);
+            XTestFakeButtonEvent(run.display(), 1, False, CurrentTime);
+        }
+        XSync(run.display(), False);
+        EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size())))
+            << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
+        ASSERT_TRUE(run.waitUntilIdle());
+        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
+        const Swatch last = clickCase.clicks.back();
+        EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
+
+        const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
+        int wrongPixels = 0;
+        for (int y = 0; y < PaletteImageHeight; ++y)
+            for (int x = 0; x < PaletteImageWidth; ++x)
+                if (grid.at(x, y) != expectedGridPixel(x, y, last.row, last.column) && ++wrongPixels <= 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << grid.at(x, y) << ", expected "
+                                  << expectedGridPixel(x, y, last.row, last.column);
+        EXPECT_EQ(wrongPixels, 0);
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "click_delivery.h"
+#include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "picker/palette.h"
@@ -351,38 +352,36 @@ TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothin
 TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind)
 {
     Display* display = run.display();
-    using CloseWay = std::function<void(Window)>;
-    const CloseWay closeWays[] = {
-        [&](Window) { pressKeys(display, {XK_Escape}); },
-        [&](Window) { pressKeys(display, {XK_Alt_L, XK_F4}); },
-        [&](Window info) {
-            const std::optional<ScreenRect> button = closeButtonArea(display, info);
-            ASSERT_TRUE(button) << "no close button on the info window's frame";
-            movePointer(display, button->x + button->width / 2, button->y + button->height / 2);
-            clickButton(display);
-        },
-        [&](Window info) { requestClose(display, info); },
+    const CloseRequest closeWays[] = {
+        UserCloseRequests[0],
+        UserCloseRequests[1],
+        {"Escape", [](Display* to, Window) { pressKeys(to, {XK_Escape}); }},
+        {"a pager's close request", requestClose},
     };
-    std::optional<ResourceCounts> afterFirstCycle;
+    // Baseline once every way has been through once: the first key the program handles makes
+    // it an XKB client for good.
+    const int warmUpCycles = static_cast<int>(std::size(closeWays));
+    std::optional<ResourceCounts> afterWarmUp;
     for (int cycle = 0; cycle < 50; ++cycle) {
-        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        const CloseRequest& closeWay = closeWays[cycle % std::size(closeWays)];
+        SCOPED_TRACE("cycle " + std::to_string(cycle) + ", closed by " + closeWay.how);
         clickAt(InfoButton);
         std::optional<Window> info;
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display, InfoWindowTitle)).has_value(); },
                               WindowTimeout));
-        // Keys go to the active window, so the two key presses wait for it.
+        // Keys go to the active window, so the key presses wait for it.
         ASSERT_TRUE(waitUntil([&] { return isActive(display, *info); }, WindowTimeout));
-        closeWays[cycle % std::size(closeWays)](*info);
+        closeWay.perform(display, *info);
         ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(display, InfoWindowTitle); }, WindowTimeout));
-        if (cycle == 0) {
+        if (cycle == warmUpCycles - 1) {
             ASSERT_TRUE(run.waitUntilIdle());
-            afterFirstCycle = xResourcesOf(display, run.pid());
-            ASSERT_TRUE(afterFirstCycle) << "the X server told nothing of the program's resources";
+            afterWarmUp = xResourcesOf(display, run.pid());
+            ASSERT_TRUE(afterWarmUp) << "the X server told nothing of the program's resources";
         }
     }
 
     ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_EQ(xResourcesOf(display, run.pid()), afterFirstCycle) << "X resources grew over 49 openings";
+    EXPECT_EQ(xResourcesOf(display, run.pid()), afterWarmUp) << "X resources grew over the later openings";
     EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
     EXPECT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
     ASSERT_TRUE(pick(0, 9));

@@ -17,3 +17,16 @@ void pressAltF4(Display* display, Window)
 {
     pressKeys(display, {XK_Alt_L, XK_F4});
 }
+
+void requestCloseAsPager(Display* display, Window client)
+{
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = client;
+    message.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[1] = 2;   // source: a pager, on behalf of the user
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(display, False);
+}

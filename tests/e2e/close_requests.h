@@ -16,6 +16,8 @@ struct CloseRequest {
 
 void clickCloseButton(Display* display, Window client);
 void pressAltF4(Display* display, Window client);
+// What a taskbar or pager sends (_NET_CLOSE_WINDOW); the window manager passes it on.
+void requestCloseAsPager(Display* display, Window client);
 
 inline constexpr std::array UserCloseRequests{
     CloseRequest{"close button on the frame", clickCloseButton},

@@ -86,20 +86,6 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
                                        << "\"";
 }
 
-// What pagers and taskbars send to close a window; openbox passes it on as WM_DELETE_WINDOW.
-void requestClose(Display* display, Window window)
-{
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[1] = 2;   // asked by a pager, on behalf of the user
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &message);
-    XSync(display, False);
-}
-
 bool isActive(Display* display, Window window)
 {
     return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW") == window;
@@ -212,7 +198,7 @@ TEST_F(HostileTest, ClipboardTakenByAnotherClientBetweenPicksIsTakenBackByTheNex
     }
 
     // The program no longer owns the clipboard, so at exit it leaves nothing behind to keep it.
-    requestClose(run.display(), run.mainWindow());
+    requestCloseAsPager(run.display(), run.mainWindow());
     EXPECT_EQ(run.waitForExit(5s), 0);
     EXPECT_TRUE(clipboardHolds("taken by another program, round 9"));
     EXPECT_TRUE(waitUntil([&] { return processesOf(QUORVEL_BINARY, run.server().displayName).empty(); }, 5s))
@@ -356,7 +342,7 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
         UserCloseRequests[0],
         UserCloseRequests[1],
         {"Escape", [](Display* to, Window) { pressKeys(to, {XK_Escape}); }},
-        {"a pager's close request", requestClose},
+        {"a pager's close request", requestCloseAsPager},
     };
     // Baseline once every way has been through once: the first key the program handles makes
     // it an XKB client for good.

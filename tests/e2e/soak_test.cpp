@@ -10,6 +10,7 @@
 #include "click_delivery.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
+#include "close_requests.h"
 #include "picker/palette.h"
 #include "picker_run.h"
 #include "reference_formats.h"
@@ -73,20 +74,6 @@ long peakResidentKb(pid_t pid)
     return -1;
 }
 
-// What pagers and taskbars send to close a window; openbox passes it on as WM_DELETE_WINDOW.
-void requestClose(Display* display, Window window)
-{
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[1] = 2;   // asked by a pager, on behalf of the user
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &message);
-    XSync(display, False);
-}
-
 class SoakSession {
 public:
     explicit SoakSession(PickerRun& run) : run(run), reader(run.server().displayName), watch(run.server().displayName) {}
@@ -148,7 +135,7 @@ public:
         if (!waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                        WindowTimeout))
             return testing::AssertionFailure() << "INFO opened no window";
-        requestClose(run.display(), *info);
+        requestCloseAsPager(run.display(), *info);
         if (!waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout))
             return testing::AssertionFailure() << "the info window did not close";
         return testing::AssertionSuccess();
@@ -214,7 +201,7 @@ TEST(Soak, ThousandsOfMotionsPicksAndInfoWindowsCopyRightWithoutGrowing)
               << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end\n";
 
     // The last copy outlives the program.
-    requestClose(run.display(), run.mainWindow());
+    requestCloseAsPager(run.display(), run.mainWindow());
     EXPECT_EQ(run.waitForExit(5s), 0);
     ClipboardClient afterwards(run.server().displayName);
     EXPECT_EQ(afterwards.readText(), session.lastCopied);

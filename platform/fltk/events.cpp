@@ -5,6 +5,7 @@
 #include "platform/fltk/layer.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 
 #include <deque>
 
@@ -47,6 +48,27 @@ void dispatch(double timeout)
     handlingOurMessage = false;
     Fl::wait(timeout);
     handlingOurMessage = false;
+}
+
+// Pointer motion that Xlib has read already (it comes in with the pointer query's reply)
+// goes to FLTK at once, after the drawing Fl::wait would do first. Fl::wait(0.0) would also
+// select and read the connection again: five system calls in each pass while the pointer moves.
+bool dispatchReadMotion()
+{
+    if (XQLength(fl_display) == 0)
+        return false;
+    XEvent event;
+    XPeekEvent(fl_display, &event);
+    if (event.type != MotionNotify)
+        return false;
+    if (Fl::damage())
+        Fl::flush();
+    XNextEvent(fl_display, &event);
+    handlingOurMessage = false;
+    if (!onXEvent(&event, nullptr))
+        fl_handle(event);
+    handlingOurMessage = false;
+    return true;
 }
 
 int takeOldest()
@@ -92,7 +114,8 @@ int waitEvent()
 
 int pollEvent()
 {
-    dispatch(0.0);
+    if (!dispatchReadMotion())
+        dispatch(0.0);
     return takeOldest();
 }
 

@@ -23,7 +23,7 @@ inline std::vector<Contender> allContenders()
 {
     return {
         {"QUORVEL", {QUORVEL_BINARY}, ContenderKind::Quorvel, ""},
-        {"pixmap floor (Xlib only)", {PIXMAP_FLOOR_BINARY}, ContenderKind::Floor, ""},
+        {"pixmap floor", {PIXMAP_FLOOR_BINARY}, ContenderKind::Floor, ""},
         {"pixmap floor + pointer query", {PIXMAP_FLOOR_BINARY, "--query-pointer"}, ContenderKind::QueryFloor, ""},
         {"gpick", {"gpick"}, ContenderKind::Peer, "gpick"},
         {"gcolor3", {"gcolor3"}, ContenderKind::Peer, "gcolor3"},

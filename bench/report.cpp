@@ -53,11 +53,21 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
             << spreadText(figureSpread(entry, &LaunchFigures::peakResidentMb), 1) << " | "
             << spreadText(figureSpread(entry, &LaunchFigures::idleCpuTicks), 0) << " | "
             << spreadText(figureSpread(entry, &LaunchFigures::idleContextSwitches), 0) << " |\n";
-    out << "\n| Program | CPU per motion event over the grid (µs) |\n|---|---|\n";
-    for (const ContenderResults& entry : results)
-        if (entry.contender.kind != ContenderKind::Peer)
-            out << "| " << displayName(entry) << " | "
-                << spreadText(figureSpread(entry, &LaunchFigures::motionCpuMicroseconds), 1) << " |\n";
+    const ContenderResults* floor = findKind(results, ContenderKind::Floor);
+    const std::optional<Spread> floorMotion =
+        floor ? figureSpread(*floor, &LaunchFigures::motionCpuMicroseconds) : std::nullopt;
+    out << "\n| Program | CPU per motion event over the grid (µs) | Median against the pixmap floor's |\n"
+        << "|---|---|---|\n";
+    for (const ContenderResults& entry : results) {
+        if (entry.contender.kind == ContenderKind::Peer)
+            continue;
+        const std::optional<Spread> motion = figureSpread(entry, &LaunchFigures::motionCpuMicroseconds);
+        out << "| " << displayName(entry) << " | " << spreadText(motion, 1) << " | "
+            << (motion && floorMotion && floorMotion->median > 0
+                    ? numberText(motion->median / floorMotion->median, 2) + " ×"
+                    : "–")
+            << " |\n";
+    }
 }
 
 struct TargetRow {

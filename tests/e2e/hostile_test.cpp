@@ -226,7 +226,8 @@ TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNot
         ClipboardClient closed(display);     // its whole connection closes mid-transfer
         ASSERT_TRUE(closed.beginIncrAndStall());
     }
-    for (const char* target : {"image/png", "text/html", "QUORVEL_NO_SUCH_TARGET", "PIXMAP"}) {
+    // MULTIPLE without the list of pairs it needs is as unanswerable as an unknown target.
+    for (const char* target : {"image/png", "text/html", "QUORVEL_NO_SUCH_TARGET", "PIXMAP", "MULTIPLE"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(peer.convert(target).outcome, SelectionReply::Outcome::Refused);
     }
@@ -235,6 +236,19 @@ TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNot
     ASSERT_TRUE(pick(49, 18));
     EXPECT_TRUE(clipboardHolds(reference::expandTemplate(templateText, paletteColor(49, 18))));
     EXPECT_TRUE(run.waitUntilIdle()) << "busy with requestors that went away";
+}
+
+TEST_F(HostileTest, ClipboardManagerThatNeverAnswersDelaysTheEndOnlyBrieflyAndTheTextIsKept)
+{
+    ClipboardClient silentManager(run.server().displayName);   // owns the role, then never reads its requests
+    ASSERT_TRUE(silentManager.becomeClipboardManager());
+    ASSERT_TRUE(pick(4, 9));
+
+    const auto closing = std::chrono::steady_clock::now();
+    requestCloseAsPager(run.display(), run.mainWindow());
+    EXPECT_EQ(run.waitForExit(10s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 4s) << "the end waited too long for the manager";
+    EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(4, 9), "")));
 }
 
 // Hands this process's standard error to a file while it lives: a program started
@@ -372,6 +386,31 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
     EXPECT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0")) << "the main window takes clicks again";
+}
+
+TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
+{
+    run.movePointerTo(InfoButton.x, InfoButton.y);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(run.display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(run.display(), 1, False, CurrentTime);
+    }
+    XSync(run.display(), False);
+    std::optional<Window> info;
+    ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
+                          WindowTimeout));
+    ASSERT_TRUE(waitUntil([&] { return isActive(run.display(), *info); }, WindowTimeout));
+    ASSERT_TRUE(run.waitUntilIdle());
+    EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "the second click opened another window";
+
+    // The second Escape reaches the main window, where Escape closes nothing.
+    pressKeys(run.display(), {XK_Escape});
+    pressKeys(run.display(), {XK_Escape});
+    ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout));
+    ASSERT_TRUE(run.waitUntilIdle());
+    EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
+    ASSERT_TRUE(pick(0, 9));
+    EXPECT_TRUE(clipboardHolds("255,0,0"));
 }
 
 // The grid as it must show with one marker, on the swatch of (markerRow, markerColumn).

@@ -128,7 +128,8 @@ protected:
     {
         clickAt(swatchCentre(row, column));
         if (!watch.awaitTakes(1, LargeTransferTimeout))
-            return testing::AssertionFailure() << "a click on row " << row << ", column " << column << " copied nothing";
+            return testing::AssertionFailure() << "a click on row " << row << ", column " << column
+                                               << " copied nothing";
         return testing::AssertionSuccess();
     }
 
@@ -148,6 +149,7 @@ protected:
 TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
 {
     const std::string marks = "@@ && %% [[ [[R]] &[G]& %[B]% @[16bW]@ [H-R [";
+    // It ends in a space, which a paste into the one-line field must keep.
     const std::string multiByte = "Grüße → [H-R][H-G][H-B] 🎨 日本語 [RG16]/[GB16] ünïcödé ";
     struct TemplateCase {
         const char* what;

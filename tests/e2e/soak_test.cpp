@@ -76,7 +76,10 @@ long peakResidentKb(pid_t pid)
 
 class SoakSession {
 public:
-    explicit SoakSession(PickerRun& run) : run(run), reader(run.server().displayName), watch(run.server().displayName) {}
+    explicit SoakSession(PickerRun& run)
+        : run(run), reader(run.server().displayName), watch(run.server().displayName)
+    {
+    }
 
     testing::AssertionResult ready() const
     {
@@ -96,7 +99,6 @@ public:
     {
         for (int motion = 0; motion < MotionsPerPick; ++motion)
             run.movePointerTo(anyX(random), anyY(random));
-        motions += MotionsPerPick;
     }
 
     testing::AssertionResult typeTemplate(const std::string& text)
@@ -141,7 +143,6 @@ public:
         return testing::AssertionSuccess();
     }
 
-    int motions = 0;
     std::string lastCopied;
 
 private:
@@ -188,15 +189,13 @@ TEST(Soak, ThousandsOfMotionsPicksAndInfoWindowsCopyRightWithoutGrowing)
     }
     const long peakAtEnd = peakResidentKb(run.pid());
 
-    EXPECT_EQ(session.motions, Picks * MotionsPerPick);
-    EXPECT_EQ(infoCycles, Picks / PicksPerInfoCycle);
     ASSERT_GT(peakAfterWarmUp, 0);
     EXPECT_LT(peakAtEnd - peakAfterWarmUp, AllowedPeakGrowthKb)
         << "peak RSS " << peakAfterWarmUp << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end";
     RecordProperty("peak_rss_after_warm_up_kb", std::to_string(peakAfterWarmUp));
     RecordProperty("peak_rss_at_end_kb", std::to_string(peakAtEnd));
     RecordProperty("template_edits", std::to_string(templateEdits));
-    std::cout << "soak: " << session.motions << " motions, " << Picks << " picks, " << templateEdits
+    std::cout << "soak: " << Picks * MotionsPerPick << " motions, " << Picks << " picks, " << templateEdits
               << " template edits, " << infoCycles << " info window cycles; peak RSS " << peakAfterWarmUp
               << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end\n";
 

@@ -56,6 +56,7 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
     const ContenderResults* floor = findKind(results, ContenderKind::Floor);
     const std::optional<Spread> floorMotion =
         floor ? figureSpread(*floor, &LaunchFigures::motionCpuMicroseconds) : std::nullopt;
+    const double floorMedian = floorMotion ? floorMotion->median : 0;
     out << "\n| Program | CPU per motion event over the grid (µs) | Median against the pixmap floor's |\n"
         << "|---|---|---|\n";
     for (const ContenderResults& entry : results) {
@@ -63,9 +64,7 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
             continue;
         const std::optional<Spread> motion = figureSpread(entry, &LaunchFigures::motionCpuMicroseconds);
         out << "| " << displayName(entry) << " | " << spreadText(motion, 1) << " | "
-            << (motion && floorMotion && floorMotion->median > 0
-                    ? numberText(motion->median / floorMotion->median, 2) + " ×"
-                    : "–")
+            << (motion && floorMedian > 0 ? numberText(motion->median / floorMedian, 2) + " ×" : "–")
             << " |\n";
     }
 }

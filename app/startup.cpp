@@ -29,7 +29,7 @@ StartupResult startUp(LoopState& state)
         showError(ServicesMissingMessage);
         return StartupResult::ServicesMissing;
     }
-    const platform::WindowSpec mainWindow{
+    const platform::WindowLayout mainWindow{
         .outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
         .title = "QUORVEL " QUORVEL_VERSION, .hasMinimizeMaximize = true, .escapeRequestsClose = false};
     if (!platform::openWindow(MainWindow, mainWindow))

@@ -66,12 +66,12 @@ void openInfoWindow()
 {
     platform::disableWindow(MainWindow);
     const platform::Point pointer = platform::pointerOnScreen();
-    const platform::WindowSpec spec{
+    const platform::WindowLayout layout{
         .outerX = pointer.x - PointerOffsetX, .outerY = pointer.y - PointerOffsetY,
         .clientWidth = 380, .clientHeight = 520, .title = "INFO - QUORVEL",
         .hasMinimizeMaximize = false, .escapeRequestsClose = true};
     // Without the window there would be nothing to close: the main window must not stay disabled.
-    if (!platform::openWindow(InfoWindow, spec)) {
+    if (!platform::openWindow(InfoWindow, layout)) {
         platform::enableWindow(MainWindow);
         return;
     }

@@ -26,7 +26,7 @@ void showMessageBox(std::string_view title, std::string_view text);
 
 // ---- Windows
 
-struct WindowSpec {
+struct WindowLayout {
     int outerX = 0;                // top-left corner of the frame, title bar included
     int outerY = 0;
     int clientWidth = 0;
@@ -36,7 +36,7 @@ struct WindowSpec {
     bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
 };
 
-bool openWindow(int window, const WindowSpec& spec);   // shown normal and made active
+bool openWindow(int window, const WindowLayout& layout);   // shown normal and made active
 void closeWindow(int window);      // destroys its controls and drops its queued events
 void activateWindow(int window);
 void disableWindow(int window);    // no mouse, keyboard or close request reaches it

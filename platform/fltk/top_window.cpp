@@ -74,12 +74,12 @@ void fillRect(int x, int y, int width, int height)
 
 }  // namespace
 
-TopWindow::TopWindow(int number, const platform::WindowSpec& spec)
-    : Fl_Window(spec.clientWidth, spec.clientHeight), number_(number), clientWidth_(spec.clientWidth),
-      clientHeight_(spec.clientHeight), escapeRequestsClose_(spec.escapeRequestsClose)
+TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
+    : Fl_Window(layout.clientWidth, layout.clientHeight), number_(number), clientWidth_(layout.clientWidth),
+      clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose)
 {
     end();
-    copy_label(std::string(spec.title).c_str());
+    copy_label(std::string(layout.title).c_str());
     callback(onCloseRequest);
 }
 

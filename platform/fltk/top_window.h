@@ -11,7 +11,7 @@
 
 class TopWindow : public Fl_Window {
 public:
-    TopWindow(int number, const platform::WindowSpec& spec);
+    TopWindow(int number, const platform::WindowLayout& layout);
 
     int number() const { return number_; }
     bool disabled() const { return disabled_; }

@@ -93,12 +93,12 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
 // manager first looks at it: it cannot read the window before the server is released.
 // show() only creates and maps the window and waits for no other client (input methods
 // are talked to when the display opens and on focus), so the grab cannot dead-lock.
-void showPlaced(TopWindow& window, const WindowSpec& spec)
+void showPlaced(TopWindow& window, const WindowLayout& layout)
 {
     XGrabServer(fl_display);
     window.show();
-    placeOuterFrame(fl_xid(&window), spec.outerX, spec.outerY);
-    setDecorations(fl_xid(&window), spec.hasMinimizeMaximize);
+    placeOuterFrame(fl_xid(&window), layout.outerX, layout.outerY);
+    setDecorations(fl_xid(&window), layout.hasMinimizeMaximize);
     XUngrabServer(fl_display);
     XFlush(fl_display);
 }
@@ -157,15 +157,15 @@ int windowNumberOfXid(Window xid)
     return -1;
 }
 
-bool openWindow(int window, const WindowSpec& spec)
+bool openWindow(int window, const WindowLayout& layout)
 {
-    if (!fl_display || topWindow(window) || spec.clientWidth <= 0 || spec.clientHeight <= 0)
+    if (!fl_display || topWindow(window) || layout.clientWidth <= 0 || layout.clientHeight <= 0)
         return false;
-    auto created = std::make_unique<TopWindow>(window, spec);
-    created->position(spec.outerX, spec.outerY);
-    created->size_range(spec.clientWidth, spec.clientHeight);
+    auto created = std::make_unique<TopWindow>(window, layout);
+    created->position(layout.outerX, layout.outerY);
+    created->size_range(layout.clientWidth, layout.clientHeight);
     created->default_cursor(FL_CURSOR_ARROW);
-    showPlaced(*created, spec);
+    showPlaced(*created, layout);
     if (!fl_xid(created.get()))
         return false;
     requestActivation(fl_xid(created.get()));

@@ -26,7 +26,7 @@ struct ScriptedEvent {
 
 struct WindowRecord {
     bool open = false;
-    platform::WindowSpec spec;
+    platform::WindowLayout layout;
     std::string title;
     bool disabled = false;
     int minimizeCount = 0;

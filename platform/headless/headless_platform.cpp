@@ -127,16 +127,16 @@ void showMessageBox(std::string_view title, std::string_view text)
     desktop.messageBoxes.emplace_back(title, text);
 }
 
-bool openWindow(int window, const WindowSpec& spec)
+bool openWindow(int window, const WindowLayout& layout)
 {
     const bool refused = window == 0 ? failing(headless::Failure::MainWindow) : failing(headless::Failure::InfoWindow);
     if (refused)
         return false;
     headless::WindowRecord& record = desktop.windows[window];
     record.open = true;
-    record.spec = spec;
-    record.title = spec.title;
-    record.spec.title = record.title;
+    record.layout = layout;
+    record.title = layout.title;
+    record.layout.title = record.title;
     record.disabled = false;
     ++record.activateCount;
     return true;

@@ -27,7 +27,7 @@ constexpr auto QuietPeriod = 400ms;   // how long "nothing happens" is watched f
 
 constexpr int TestWindow = 0;
 constexpr int TestImage = 0;
-const platform::WindowSpec PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
+const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
                                      .title = "Layer test", .hasMinimizeMaximize = true};
 
 struct Fetched {
@@ -87,12 +87,12 @@ protected:
     Display* display() const { return server.display; }
 
     // Opens the window and waits until openbox has framed it and made it active.
-    void openSettled(const platform::WindowSpec& spec = PlainSpec)
+    void openSettled(const platform::WindowLayout& layout = PlainSpec)
     {
-        ASSERT_TRUE(platform::openWindow(TestWindow, spec));
+        ASSERT_TRUE(platform::openWindow(TestWindow, layout));
         std::optional<Window> found;
         ASSERT_TRUE(pumpUntil([&] {
-            found = findWindowByTitle(display(), spec.title);
+            found = findWindowByTitle(display(), layout.title);
             return found && frameExtents(display(), *found) &&
                    windowProperty(display(), DefaultRootWindow(display()), "_NET_ACTIVE_WINDOW") == found;
         }, SettleTimeout)) << "the window was not framed and made active";
@@ -158,7 +158,7 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
 {
     struct Case {
         const char* name;
-        platform::WindowSpec spec;
+        platform::WindowLayout layout;
     };
     const Case cases[] = {
         {"with minimise and maximise", {.outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
@@ -170,18 +170,18 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        openSettled(row.spec);
+        openSettled(row.layout);
         const std::optional<ScreenRect> frame = frameArea(display(), xid);
         ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->x, row.spec.outerX);
-        EXPECT_EQ(frame->y, row.spec.outerY);
-        EXPECT_EQ(client.width, row.spec.clientWidth);
-        EXPECT_EQ(client.height, row.spec.clientHeight);
+        EXPECT_EQ(frame->x, row.layout.outerX);
+        EXPECT_EQ(frame->y, row.layout.outerY);
+        EXPECT_EQ(client.width, row.layout.clientWidth);
+        EXPECT_EQ(client.height, row.layout.clientHeight);
         const std::vector<std::string> actions =
             atomListProperty(display(), xid, "_NET_WM_ALLOWED_ACTIONS", 32);
         const bool maximisable =
             std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_MAXIMIZE_VERT") != actions.end();
-        EXPECT_EQ(maximisable, row.spec.hasMinimizeMaximize);
+        EXPECT_EQ(maximisable, row.layout.hasMinimizeMaximize);
         platform::closeWindow(TestWindow);
     }
 }
@@ -282,9 +282,9 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        platform::WindowSpec spec = PlainSpec;
-        spec.escapeRequestsClose = row.escapeRequestsClose;
-        openSettled(spec);
+        platform::WindowLayout layout = PlainSpec;
+        layout.escapeRequestsClose = row.escapeRequestsClose;
+        openSettled(layout);
         if (row.byEscape) {
             pressKeys(display(), {XK_Escape});
         } else {
@@ -304,7 +304,7 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
             EXPECT_EQ(fetched->code, platform::CloseEvent);
             EXPECT_EQ(fetched->window, TestWindow);
         }
-        EXPECT_TRUE(findWindowByTitle(display(), spec.title)) << "the window closed itself";
+        EXPECT_TRUE(findWindowByTitle(display(), layout.title)) << "the window closed itself";
         platform::closeWindow(TestWindow);
     }
 }

@@ -12,13 +12,13 @@ TEST_F(Info, OpensAtThePointerWithItsControlsAndDisablesTheMainWindow)
     pass(platform::ControlEvent, MainWindow, InfoButton);
     const headless::WindowRecord* info = headless::window(InfoWindow);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->spec.outerX, 440);
-    EXPECT_EQ(info->spec.outerY, 200);
-    EXPECT_EQ(info->spec.clientWidth, 380);
-    EXPECT_EQ(info->spec.clientHeight, 520);
+    EXPECT_EQ(info->layout.outerX, 440);
+    EXPECT_EQ(info->layout.outerY, 200);
+    EXPECT_EQ(info->layout.clientWidth, 380);
+    EXPECT_EQ(info->layout.clientHeight, 520);
     EXPECT_EQ(info->title, "INFO - QUORVEL");
-    EXPECT_FALSE(info->spec.hasMinimizeMaximize);
-    EXPECT_TRUE(info->spec.escapeRequestsClose);
+    EXPECT_FALSE(info->layout.hasMinimizeMaximize);
+    EXPECT_TRUE(info->layout.escapeRequestsClose);
     EXPECT_TRUE(headless::window(MainWindow)->disabled);
 
     const std::vector<int> controls = headless::controlsOf(InfoWindow);
@@ -58,7 +58,7 @@ TEST_F(Info, ClosingReturnsToAnActiveEnabledMainWindowAndCanBeRepeated)
         SCOPED_TRACE(round);
         headless::setScreenPointer({600 + round, 700});
         pass(platform::ControlEvent, MainWindow, InfoButton);
-        EXPECT_EQ(headless::window(InfoWindow)->spec.outerX, 240 + round);
+        EXPECT_EQ(headless::window(InfoWindow)->layout.outerX, 240 + round);
         EXPECT_EQ(headless::controlsOf(InfoWindow).size(), 30u);
         const int activations = headless::window(MainWindow)->activateCount;
         pass(platform::CloseEvent, InfoWindow);

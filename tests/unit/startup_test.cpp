@@ -52,12 +52,12 @@ TEST(Startup, OpensTheMainWindowWithGridAndControlsAndNoMarker)
     const headless::WindowRecord* main = headless::window(MainWindow);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->title, "QUORVEL 0.5");
-    EXPECT_EQ(main->spec.outerX, 500);
-    EXPECT_EQ(main->spec.outerY, 20);
-    EXPECT_EQ(main->spec.clientWidth, 325);
-    EXPECT_EQ(main->spec.clientHeight, 720);
-    EXPECT_TRUE(main->spec.hasMinimizeMaximize);
-    EXPECT_FALSE(main->spec.escapeRequestsClose);
+    EXPECT_EQ(main->layout.outerX, 500);
+    EXPECT_EQ(main->layout.outerY, 20);
+    EXPECT_EQ(main->layout.clientWidth, 325);
+    EXPECT_EQ(main->layout.clientHeight, 720);
+    EXPECT_TRUE(main->layout.hasMinimizeMaximize);
+    EXPECT_FALSE(main->layout.escapeRequestsClose);
 
     EXPECT_EQ(platform::readPixel(PaletteImage, 0, 0), makeColor24(26, 0, 0));
     EXPECT_EQ(platform::readPixel(MarkerBackup, 9, 9), 0u) << "the backup exists and is black";

@@ -375,6 +375,8 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
         ASSERT_TRUE(waitUntil([&] { return isActive(display, *info); }, WindowTimeout));
         closeWay.perform(display, *info);
         ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(display, InfoWindowTitle); }, WindowTimeout));
+        // Until openbox has handed the focus back, the next click may still land on the old frame.
+        ASSERT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
         if (cycle == warmUpCycles - 1) {
             ASSERT_TRUE(run.waitUntilIdle());
             afterWarmUp = xResourcesOf(display, run.pid());
@@ -385,7 +387,6 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
     ASSERT_TRUE(run.waitUntilIdle());
     EXPECT_EQ(xResourcesOf(display, run.pid()), afterWarmUp) << "X resources grew over the later openings";
     EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
-    EXPECT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0")) << "the main window takes clicks again";
 }
@@ -409,6 +410,7 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     pressKeys(run.display(), {XK_Escape});
     pressKeys(run.display(), {XK_Escape});
     ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout));
+    ASSERT_TRUE(waitUntil([&] { return isActive(run.display(), run.mainWindow()); }, WindowTimeout));
     ASSERT_TRUE(run.waitUntilIdle());
     EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
     ASSERT_TRUE(pick(0, 9));

@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] {
             found = findWindowByTitle(display(), layout.title);
             return found && frameExtents(display(), *found) &&
-                   windowProperty(display(), DefaultRootWindow(display()), "_NET_ACTIVE_WINDOW") == found;
+                   activeWindow(display()) == found;
         }, SettleTimeout)) << "the window was not framed and made active";
         xid = *found;
         client = clientArea(display(), xid);

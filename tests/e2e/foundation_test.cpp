@@ -233,7 +233,7 @@ TEST(PickerWindow, EndsWithExitCodeZeroWhenClosed)
         PickerRun run;
         ASSERT_TRUE(run.waitForMainWindow());
         ASSERT_TRUE(waitUntil(
-            [&] { return windowProperty(run.display(), DefaultRootWindow(run.display()), "_NET_ACTIVE_WINDOW") ==
+            [&] { return activeWindow(run.display()) ==
                          run.mainWindow(); },
             WindowTimeout))
             << "the main window never became active";
@@ -265,7 +265,7 @@ TEST(PickerStartUp, WithoutAcceleratedRenderingShowsOnlyTheErrorBoxAndFails)
         ASSERT_TRUE(waitUntil([&] { return (box = findWindowByTitle(run.display(), "Error")).has_value(); },
                               WindowTimeout));
         ASSERT_TRUE(waitUntil(
-            [&] { return windowProperty(run.display(), DefaultRootWindow(run.display()), "_NET_ACTIVE_WINDOW") ==
+            [&] { return activeWindow(run.display()) ==
                          box; },
             WindowTimeout))
             << "the box never became active";

@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "clipboard_client.h"
 #include "fake_link_handler.h"
+#include "close_requests.h"
 #include "picker_run.h"
 #include "process_activity.h"
 #include "window_lookup.h"
@@ -53,21 +54,6 @@ std::ostream& operator<<(std::ostream& out, const ScreenPoint& point)
     return out << '(' << point.x << ", " << point.y << ')';
 }
 
-// Asks for a window to close the way pagers and task bars do; the window manager passes it on.
-void requestCloseThroughWindowManager(Display* display, Window window)
-{
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = window;
-    request.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = CurrentTime;
-    request.xclient.data.l[1] = 2;   // source: a pager, which openbox always obeys
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
-    XFlush(display);
-}
-
 void clickAt(Display* display, ScreenPoint point)
 {
     movePointer(display, point.x, point.y);
@@ -104,7 +90,7 @@ protected:
 
     std::optional<Window> activeWindow() const
     {
-        return windowProperty(display(), DefaultRootWindow(display()), "_NET_ACTIVE_WINDOW");
+        return ::activeWindow(display());
     }
 
     // Clicks INFO at `pointer` and waits until the info window shows, drawn and idle.
@@ -358,7 +344,7 @@ TEST_F(InfoWindowTest, WhileOpenNothingElseReachesTheProgram)
              clickAt(display(), {button->x + button->width / 2, button->y + button->height / 2});
          }},
         {"close request for the main window",
-         [&] { requestCloseThroughWindowManager(display(), run.mainWindow()); }},
+         [&] { requestCloseAsPager(display(), run.mainWindow()); }},
         {"click on a help text", [&] { clickAt(display(), inInfoWindow(*info, 40, 92)); }},
         {"click on the help frame's caption", [&] { clickAt(display(), inInfoWindow(*info, 30, 57)); }},
         {"click on the bare info window", [&] { clickAt(display(), inInfoWindow(*info, 370, 440)); }},

@@ -446,7 +446,7 @@ TEST(PickAfterExit, ClipboardKeepsTheLastCopyUntilAnotherProgramReplacesIt)
         ASSERT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == "255,255,255"; }, ClipboardTimeout))
             << "the pick of white was not copied";
         ASSERT_TRUE(waitUntil(
-            [&] { return windowProperty(run.display(), DefaultRootWindow(run.display()), "_NET_ACTIVE_WINDOW") ==
+            [&] { return activeWindow(run.display()) ==
                          run.mainWindow(); },
             WindowTimeout))
             << "the main window never became active";

@@ -17,7 +17,6 @@
 #include "text_typing.h"
 #include "window_lookup.h"
 #include "x_input.h"
-#include "x_properties.h"
 
 #include <X11/keysym.h>
 
@@ -142,9 +141,7 @@ public:
         if (!waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout))
             return testing::AssertionFailure() << "the info window did not close";
         // Until openbox has handed the focus back, a click may still land on the old frame.
-        const Window root = DefaultRootWindow(run.display());
-        if (!waitUntil([&] { return windowProperty(run.display(), root, "_NET_ACTIVE_WINDOW") == run.mainWindow(); },
-                       WindowTimeout))
+        if (!waitUntil([&] { return activeWindow(run.display()) == run.mainWindow(); }, WindowTimeout))
             return testing::AssertionFailure() << "the main window did not become active again";
         return testing::AssertionSuccess();
     }

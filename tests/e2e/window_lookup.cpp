@@ -178,3 +178,8 @@ std::optional<ScreenRect> closeButtonArea(Display* display, Window client)
             rightmost = area;
     return rightmost;
 }
+
+std::optional<Window> activeWindow(Display* display)
+{
+    return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+}

@@ -19,6 +19,8 @@ std::string windowTitle(Display* display, Window window);
 // the window manager's own check window is left out.
 std::vector<Window> titledWindows(Display* display);
 std::optional<Window> findWindowByTitle(Display* display, std::string_view title);
+// The client window the window manager names active (_NET_ACTIVE_WINDOW), if any.
+std::optional<Window> activeWindow(Display* display);
 
 ScreenRect clientArea(Display* display, Window window);   // on screen, border excluded
 

@@ -19,7 +19,6 @@
 #include "x_properties.h"
 #include "x_resources.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -40,6 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr auto WindowTimeout = 10s;
 constexpr auto LargeTransferTimeout = 30s;
+constexpr auto BurstTimeout = 30s;
 constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 
 struct ClientPoint {
@@ -100,6 +100,8 @@ protected:
         ASSERT_TRUE(watch.connected());
     }
 
+    // Waits for the window manager to let the click through, never for the program: clicks
+    // made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point)
     {
         run.movePointerTo(point.x, point.y);
@@ -393,12 +395,8 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
 
 TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
 {
-    run.movePointerTo(InfoButton.x, InfoButton.y);
-    for (int click = 0; click < 2; ++click) {
-        XTestFakeButtonEvent(run.display(), 1, True, CurrentTime);
-        XTestFakeButtonEvent(run.display(), 1, False, CurrentTime);
-    }
-    XSync(run.display(), False);
+    clickAt(InfoButton);
+    clickAt(InfoButton);
     std::optional<Window> info;
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                           WindowTimeout));
@@ -456,17 +454,12 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
         {"40 clicks in a burst", burst},
         {"double-click on the marked swatch", {burst.back(), burst.back()}},
     };
-    ASSERT_TRUE(pick(0, 0));   // the window is active, so the window manager holds back no click
+    ASSERT_TRUE(pick(0, 0));   // a marker that the first double-click must move
     for (const ClickCase& clickCase : cases) {
         SCOPED_TRACE(clickCase.what);
-        for (const Swatch& swatch : clickCase.clicks) {
-            const ClientPoint centre = swatchCentre(swatch.row, swatch.column);
-            run.movePointerTo(centre.x, centre.y);
-            XTestFakeButtonEvent(run.display(), 1, True, CurrentTime);
-            XTestFakeButtonEvent(run.display(), 1, False, CurrentTime);
-        }
-        XSync(run.display(), False);
-        EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size())))
+        for (const Swatch& swatch : clickCase.clicks)
+            clickAt(swatchCentre(swatch.row, swatch.column));
+        EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size()), BurstTimeout))
             << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
         ASSERT_TRUE(run.waitUntilIdle());
         EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";

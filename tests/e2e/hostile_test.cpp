@@ -16,7 +16,6 @@
 #include "reference_formats.h"
 #include "window_lookup.h"
 #include "x_input.h"
-#include "x_properties.h"
 #include "x_resources.h"
 
 #include <X11/keysym.h>
@@ -84,11 +83,6 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
                                        << " were expected; first difference at byte " << at << ": \""
                                        << actual.substr(at, 40) << "\" instead of \"" << expected.substr(at, 40)
                                        << "\"";
-}
-
-bool isActive(Display* display, Window window)
-{
-    return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW") == window;
 }
 
 class HostileTest : public testing::Test {
@@ -374,11 +368,11 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display, InfoWindowTitle)).has_value(); },
                               WindowTimeout));
         // Keys go to the active window, so the key presses wait for it.
-        ASSERT_TRUE(waitUntil([&] { return isActive(display, *info); }, WindowTimeout));
+        ASSERT_TRUE(waitUntil([&] { return activeWindow(display) == *info; }, WindowTimeout));
         closeWay.perform(display, *info);
         ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(display, InfoWindowTitle); }, WindowTimeout));
         // Until openbox has handed the focus back, the next click may still land on the old frame.
-        ASSERT_TRUE(waitUntil([&] { return isActive(display, run.mainWindow()); }, WindowTimeout));
+        ASSERT_TRUE(waitUntil([&] { return activeWindow(display) == run.mainWindow(); }, WindowTimeout));
         if (cycle == warmUpCycles - 1) {
             ASSERT_TRUE(run.waitUntilIdle());
             afterWarmUp = xResourcesOf(display, run.pid());
@@ -400,7 +394,7 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     std::optional<Window> info;
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                           WindowTimeout));
-    ASSERT_TRUE(waitUntil([&] { return isActive(run.display(), *info); }, WindowTimeout));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == *info; }, WindowTimeout));
     ASSERT_TRUE(run.waitUntilIdle());
     EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "the second click opened another window";
 
@@ -408,7 +402,7 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     pressKeys(run.display(), {XK_Escape});
     pressKeys(run.display(), {XK_Escape});
     ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout));
-    ASSERT_TRUE(waitUntil([&] { return isActive(run.display(), run.mainWindow()); }, WindowTimeout));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == run.mainWindow(); }, WindowTimeout));
     ASSERT_TRUE(run.waitUntilIdle());
     EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
     ASSERT_TRUE(pick(0, 9));

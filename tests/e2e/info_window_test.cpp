@@ -428,6 +428,9 @@ TEST_F(InfoWindowTest, LinkTextIsBlueOnlyWhileThePointerIsOverItsBox)
         {"e-mail link's text again", 20, 507, "black", "blue"},
         {"just below the e-mail link's box", 20, 516, "black", "black"},
     };
+    // The window manager is still settling the new window (focus, stacking); motion in that
+    // time may reach the window before it knows what lies under the pointer.
+    ASSERT_TRUE(run.waitUntilIdle());
     for (const Hover& hover : hovers) {
         SCOPED_TRACE(hover.where);
         movePointer(display(), client.x + hover.clientX, client.y + hover.clientY);

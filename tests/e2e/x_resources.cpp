@@ -16,8 +16,9 @@ std::optional<std::vector<XID>> clientBasesOf(Display* display, pid_t pid)
         return std::nullopt;
     std::vector<XID> bases;
     for (long i = 0; i < count; ++i) {
+        const auto& [clientId, length, value] = ids[i];
         if (XResGetClientPid(&ids[i]) == pid)
-            bases.push_back(ids[i].spec.client);
+            bases.push_back(clientId.client);
     }
     XResClientIdsDestroy(count, ids);
     return bases;

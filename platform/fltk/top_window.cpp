@@ -1,6 +1,7 @@
 #include "platform/fltk/top_window.h"
 
 #include "platform/fltk/control_widgets.h"
+#include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/x_property.h"
 
@@ -272,5 +273,6 @@ void TopWindow::draw()
             fillRect(0, 0, w(), h());
         }
     }
+    platform::fitLabelSize(*this);
     draw_children();
 }

@@ -14,6 +14,7 @@
 #include "picker_run.h"
 #include "program_processes.h"
 #include "reference_formats.h"
+#include "standard_error_capture.h"
 #include "window_lookup.h"
 #include "x_input.h"
 #include "x_resources.h"
@@ -25,8 +26,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -249,37 +248,6 @@ TEST_F(HostileTest, ClipboardManagerThatNeverAnswersDelaysTheEndOnlyBrieflyAndTh
     EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(4, 9), "")));
 }
 
-// Hands this process's standard error to a file while it lives: a program started
-// meanwhile keeps writing its own standard error there.
-class StandardErrorCapture {
-public:
-    explicit StandardErrorCapture(const fs::path& file)
-        : saved(dup(STDERR_FILENO)), capture(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600))
-    {
-        std::fflush(stderr);
-        dup2(capture, STDERR_FILENO);
-    }
-    ~StandardErrorCapture()
-    {
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        close(capture);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-private:
-    int saved;
-    int capture;
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 void clickInClient(Display* display, Window window, ClientPoint point)
 {
     const ScreenRect client = clientArea(display, window);
@@ -340,8 +308,8 @@ TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothin
         EXPECT_TRUE(entered);
         ASSERT_TRUE(exitCode) << "still running 5 s after its X server was killed";
         EXPECT_NE(*exitCode, 0) << "losing the X server was reported as success";
-        EXPECT_NE(readFile(errorFile).find("lost the connection to the X server"), std::string::npos)
-            << "standard error said: " << readFile(errorFile);
+        EXPECT_NE(fileText(errorFile).find("lost the connection to the X server"), std::string::npos)
+            << "standard error said: " << fileText(errorFile);
         EXPECT_FALSE(leftBehind) << "a process of the program outlived it";
     }
     fs::remove(errorFile);

@@ -1,5 +1,7 @@
 #include "platform/fltk/selection_server.h"
 
+#include "platform/fltk/x_errors.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
@@ -11,7 +13,6 @@ namespace platform {
 
 namespace {
 
-XErrorHandler previousErrorHandler = nullptr;
 std::vector<Window> vanishedRequestors;
 
 bool isRequestorCall(unsigned char requestCode)
@@ -30,24 +31,15 @@ bool isRequestorCall(unsigned char requestCode)
 }
 
 // A requestor may close its window at any moment, even halfway through an INCR transfer;
-// what we then send it fails, and that must neither end nor hang the owner.
-int tolerateVanishedRequestors(Display* display, XErrorEvent* error)
+// what we then send it fails, and that must neither end nor hang the owner. The list is
+// the file's, not a server's: the errors may arrive after the server is gone.
+bool noteVanishedRequestor(const XErrorEvent& error)
 {
-    if ((error->error_code == BadWindow || error->error_code == BadAtom) && isRequestorCall(error->request_code)) {
-        if (error->error_code == BadWindow) {
-            vanishedRequestors.push_back(error->resourceid);
-        }
-        return 0;
-    }
-    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
-}
-
-void installErrorHandler()
-{
-    XErrorHandler current = XSetErrorHandler(tolerateVanishedRequestors);
-    if (current != tolerateVanishedRequestors) {
-        previousErrorHandler = current;
-    }
+    if ((error.error_code != BadWindow && error.error_code != BadAtom) || !isRequestorCall(error.request_code))
+        return false;
+    if (error.error_code == BadWindow)
+        vanishedRequestors.push_back(error.resourceid);
+    return true;
 }
 
 // X times are 32-bit milliseconds that wrap around every 49.7 days.
@@ -117,7 +109,6 @@ SelectionServer::SelectionServer(Display* display, Atom selection)
     attributes.event_mask = PropertyChangeMask;
     ownerWindow = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
                                 InputOnly, CopyFromParent, CWEventMask, &attributes);
-    installErrorHandler();
 }
 
 bool SelectionServer::take(std::string newText)
@@ -162,6 +153,7 @@ bool SelectionServer::handle(const XEvent& event)
     if (!concerns(event)) {
         return false;
     }
+    const ExpectedXErrors vanished(display, noteVanishedRequestor);
     switch (event.type) {
     case SelectionRequest:
         answerRequest(event.xselectionrequest);

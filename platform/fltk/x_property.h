@@ -9,7 +9,7 @@
 namespace platform {
 
 Atom atom(const char* name);
-// The property's values; empty when it is missing or of another type.
-std::vector<long> readProperty32(Window window, const char* property, Atom type);
+// The property's first `mostValues` values; empty when it is missing or of another type.
+std::vector<long> readProperty32(Window window, const char* property, Atom type, long mostValues = 64);
 
 }  // namespace platform

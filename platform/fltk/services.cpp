@@ -72,6 +72,7 @@ bool openDisplay()
     FL_NORMAL_SIZE = 11;
     registerLiteralLabels();
     startEventCapture();
+    watchEndSignals();
     displayOpen = true;
     return true;
 }
@@ -85,6 +86,7 @@ bool checkGraphicsService()
 
 void closeServices()
 {
+    endSequenceBegins();
     if (!displayOpen)
         return;
     closeAllWindows();

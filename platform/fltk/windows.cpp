@@ -19,6 +19,7 @@ namespace platform {
 namespace {
 
 std::map<int, std::unique_ptr<TopWindow>> openWindows;
+std::vector<int> openingOrder;
 
 }  // namespace
 
@@ -201,6 +202,11 @@ TopWindow* topWindow(int window)
     return found == openWindows.end() ? nullptr : found->second.get();
 }
 
+int firstOpenedWindow()
+{
+    return openingOrder.empty() ? -1 : openingOrder.front();
+}
+
 int windowNumberOfXid(Window xid)
 {
     for (const auto& [number, window] : openWindows) {
@@ -223,6 +229,7 @@ bool openWindow(int window, const WindowLayout& layout)
         return false;
     requestActivation(fl_xid(created.get()));
     openWindows[window] = std::move(created);
+    openingOrder.push_back(window);
     return true;
 }
 
@@ -238,6 +245,7 @@ void closeWindow(int window)
     forgetControlsOf(window);
     found->second->hide();
     openWindows.erase(found);
+    std::erase(openingOrder, window);
     dropEventsOf(window);
 }
 

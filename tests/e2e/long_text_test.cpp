@@ -37,8 +37,9 @@ TEST_F(LongTextTest, LongTextsAreCopiedWholeAndTheLabelShowsTheirStart)
     const std::string controls = "tab\there\x01\x02\x1b[31mred\x07 back\b\r end\x7f\n second line [G]\n\n";
     const std::string multiByte = "Grüße → 🎨 日本語 [RG16] ünïcödé 𝄞𐍈 ";
     const LongTextCase cases[] = {
-        {"10 KB of words", "[R],[G],[B] " + repeatedTo(words, 300), "[R],[G],[B] " + repeatedTo(words, 10 << 10)},
-        {"300 KB in one word", "[R][G][B]" + repeatedTo(oneWord, 300), "[R][G][B]" + repeatedTo(oneWord, 300 << 10)},
+        {"10 KB in one word", "[R][G][B]" + repeatedTo(oneWord, 300), "[R][G][B]" + repeatedTo(oneWord, 10 << 10)},
+        {"300 KB of words", "[R],[G],[B] " + repeatedTo(words, 300), "[R],[G],[B] " + repeatedTo(words, 300 << 10)},
+        {"2 MB in one word", "[H-R][H-G][H-B]" + repeatedTo(oneWord, 300), "[H-R][H-G][H-B]" + repeatedTo(oneWord, 2 << 20)},
         {"2 MB of words", "[H-R][H-G][H-B] " + repeatedTo(words, 300), "[H-R][H-G][H-B] " + repeatedTo(words, 2 << 20)},
         {"newlines and control characters", "[R] " + controls.substr(0, controls.find('\n')),
          "[R] " + repeatedTo(controls, 10 << 10)},

@@ -224,7 +224,7 @@ TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
     EXPECT_NE(metainfo.find(launchable), std::string::npos) << metainfo;
 }
 
-TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
+TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
 {
     const std::string source = "zcat " + quoted(Root / ManPage);
     const CommandResult check = run(source + " | groff -man -ww -z");
@@ -232,7 +232,8 @@ TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
     EXPECT_EQ(check.output, "");
     const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
     for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
-                             "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", MainWindowTitle.c_str()})
+                             "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", MainWindowTitle.c_str(),
+                             "SIGINT", "SIGTERM", "SIGHUP", "128 plus the signal's number"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

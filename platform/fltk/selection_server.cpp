@@ -167,13 +167,9 @@ bool SelectionServer::handle(const XEvent& event)
             break;
         }
         const auto transfer = findTransfer(transfers, event.xproperty.window, event.xproperty.atom);
+        transfer->lastProgress = Clock::now();
         if (sendNextChunk(*transfer)) {
-            const Window requestor = transfer->requestor;
-            transfers.erase(transfer);
-            if (std::none_of(transfers.begin(), transfers.end(),
-                             [&](const Transfer& other) { return other.requestor == requestor; })) {
-                dropTransfersTo(requestor, true);
-            }
+            endTransfer(transfer);
         }
         break;
     }
@@ -275,7 +271,7 @@ bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::
     }
     const long sizeLowerBound = static_cast<long>(data->size());
     XChangeProperty(display, requestor, property, atoms.incr, 32, PropModeReplace, bytesOf(&sizeLowerBound), 1);
-    transfers.push_back({requestor, property, type, std::move(data), 0});
+    transfers.push_back({requestor, property, type, std::move(data), 0, Clock::now()});
     return true;
 }
 
@@ -287,6 +283,48 @@ bool SelectionServer::sendNextChunk(Transfer& transfer)
                     bytesOf(transfer.data->data() + transfer.sent), static_cast<int>(length));
     transfer.sent += length;
     return length == 0;
+}
+
+// Once no transfer to its requestor is left, the requestor's window gets its event mask back.
+void SelectionServer::endTransfer(std::vector<Transfer>::iterator transfer)
+{
+    const Window requestor = transfer->requestor;
+    transfers.erase(transfer);
+    if (std::none_of(transfers.begin(), transfers.end(),
+                     [&](const Transfer& other) { return other.requestor == requestor; })) {
+        dropTransfersTo(requestor, true);
+    }
+}
+
+std::optional<SelectionServer::Clock::time_point> SelectionServer::nextStallDeadline() const
+{
+    std::optional<Clock::time_point> earliest;
+    for (const Transfer& transfer : transfers) {
+        const Clock::time_point deadline = transfer.lastProgress + StalledTransferTimeout;
+        if (!earliest || deadline < *earliest) {
+            earliest = deadline;
+        }
+    }
+    return earliest;
+}
+
+// A requestor that has stopped reading, but still exists, would otherwise keep the text
+// alive for as long as we run, whatever we copy after it.
+void SelectionServer::dropStalledTransfers()
+{
+    dropVanishedRequestors();
+    const ExpectedXErrors vanished(display, noteVanishedRequestor);
+    const Clock::time_point now = Clock::now();
+    std::vector<std::pair<Window, Atom>> stalled;
+    for (const Transfer& transfer : transfers) {
+        if (now - transfer.lastProgress >= StalledTransferTimeout) {
+            stalled.emplace_back(transfer.requestor, transfer.property);
+        }
+    }
+    for (const auto& [requestor, property] : stalled) {
+        endTransfer(findTransfer(transfers, requestor, property));
+    }
+    XFlush(display);
 }
 
 // Chunks are paced by the requestor deleting the property, so we must hear of that, and of

@@ -89,7 +89,7 @@ testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)
         return testing::AssertionFailure() << "the other program could not take the clipboard";
     pressKeys(run.display(), {XK_Control_L, XK_v});
     if (!peer.serveTextOnce(LargeTransferTimeout))
-        return testing::AssertionFailure() << "ctrl+v in the field asked for no text";
+        return testing::AssertionFailure() << "ctrl+v in the field asked for no text of " << text.size() << " bytes";
     peer.clipboardOwner();   // a round trip: the answer is out before any click that follows
     return testing::AssertionSuccess();
 }

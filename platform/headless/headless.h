@@ -49,6 +49,8 @@ void reset();                      // a fresh desktop: nothing open, nothing scr
 void fail(Failure failure);
 
 void queue(const ScriptedEvent& event);
+// SIGINT, SIGTERM or SIGHUP arrives: a CloseEvent of the window opened first is queued.
+void receiveEndSignal(int signal);
 void setPointer(platform::Point client);
 void setScreenPointer(platform::Point screen);
 

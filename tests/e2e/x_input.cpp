@@ -4,15 +4,39 @@
 
 #include <ranges>
 
+std::ostream& operator<<(std::ostream& out, const ScreenPoint& point)
+{
+    return out << '(' << point.x << ", " << point.y << ')';
+}
+
 void movePointer(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
     XSync(display, False);
 }
 
+void movePointerAlong(Display* display, const std::vector<ScreenPoint>& points)
+{
+    for (const ScreenPoint& point : points)
+        XTestFakeMotionEvent(display, DefaultScreen(display), point.x, point.y, CurrentTime);
+    XSync(display, False);
+}
+
 void clickButton(Display* display, unsigned button)
 {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+void pressButton(Display* display, unsigned button)
+{
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void releaseButton(Display* display, unsigned button)
+{
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
 }

@@ -1,10 +1,12 @@
 // Starts work in a process that no longer belongs to the program: a grandchild in its
-// own session, standard streams on /dev/null, no inherited descriptor but one chosen.
-// The middle child is reaped before returning, so no zombie is left behind. No shell.
+// own session, standard streams on /dev/null, no inherited descriptor but one chosen, and
+// the default reaction to every signal. The middle child is reaped before returning, so no
+// zombie is left behind. No shell.
 #pragma once
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,22 @@ inline void isolateDescriptors(int keptDescriptor)
     }
 }
 
+// A handler of the program's (one that ends it cleanly, say) means nothing in the detached
+// process, and a signal the program held blocked must reach it: it ends as any process does.
+inline void restoreDefaultSignals()
+{
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+            current.sa_handler != SIG_IGN) {
+            signal(signalNumber, SIG_DFL);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // Runs `work` in the detached grandchild, which ends when `work` returns. Pass -1 as
 // `keptDescriptor` to keep none. False when the process could not be started.
 template <typename Work>
@@ -46,6 +64,7 @@ bool runDetached(Work&& work, int keptDescriptor = -1)
         const pid_t worker = fork();
         if (worker == 0) {
             setsid();
+            restoreDefaultSignals();
             isolateDescriptors(keptDescriptor);
             work();
             _exit(0);

@@ -1,4 +1,4 @@
-#include "platform/fltk/selection_server.h"
+#include "platform/x11/selection_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>

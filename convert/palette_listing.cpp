@@ -1,6 +1,6 @@
 #include "convert/palette_listing.h"
 
-#include "picker/palette.h"
+#include "image/palette.h"
 
 void listPalette(ColourWriter& writer, const OutputChoice& choice)
 {

@@ -3,6 +3,7 @@
 // that event in place of its own code. Clipboard traffic never counts as activity.
 #include "platform/fltk/clipboard.h"
 #include "platform/fltk/layer.h"
+#include "platform/fltk/top_window.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
@@ -17,16 +18,33 @@ namespace {
 // keeps it apart from the three named events.
 constexpr int RawMessageBase = 100;
 
-struct QueuedEvent {
-    int code = NoEvent;
-    int window = -1;
-    int control = 0;
-};
-
-std::deque<QueuedEvent> queue;
+std::deque<Event> queue;
 bool handlingOurMessage = false;   // the newest entry is the raw one of the message in hand
-int lastWindow = 0;
-int lastControl = 0;
+
+Point inClientArea(int window, int x, int y)
+{
+    const TopWindow* target = topWindow(window);
+    if (!target || x < 0 || y < 0 || x >= target->w() || y >= target->h())
+        return {-1, -1};
+    return {x, y};
+}
+
+// The pointer position a message carries, relative to the window it was sent to.
+std::optional<Point> pointerOf(const XEvent& xevent, int window)
+{
+    switch (xevent.type) {
+    case MotionNotify:
+        return inClientArea(window, xevent.xmotion.x, xevent.xmotion.y);
+    case ButtonPress:
+    case ButtonRelease:
+        return inClientArea(window, xevent.xbutton.x, xevent.xbutton.y);
+    case EnterNotify:
+    case LeaveNotify:
+        return inClientArea(window, xevent.xcrossing.x, xevent.xcrossing.y);
+    default:
+        return std::nullopt;
+    }
+}
 
 // Runs before FLTK handles each X event.
 int onXEvent(void* event, void*)
@@ -37,7 +55,7 @@ int onXEvent(void* event, void*)
         return 1;
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0) {
-        queue.push_back({RawMessageBase + xevent.type, window});
+        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window)});
         handlingOurMessage = true;
     }
     return 0;
@@ -71,16 +89,13 @@ bool dispatchReadMotion()
     return true;
 }
 
-int takeOldest()
+Event takeOldest()
 {
     if (queue.empty())
-        return NoEvent;
-    const QueuedEvent oldest = queue.front();
+        return {};
+    const Event oldest = queue.front();
     queue.pop_front();
-    lastWindow = oldest.window;
-    if (oldest.control != 0)
-        lastControl = oldest.control;
-    return oldest.code;
+    return oldest;
 }
 
 }  // namespace
@@ -92,41 +107,34 @@ void startEventCapture()
 
 void raiseEvent(int code, int window, int control)
 {
+    std::optional<Point> pointer;
+    if (handlingOurMessage && queue.back().window == window)
+        pointer = queue.back().pointer;
     if (handlingOurMessage)
-        queue.back() = {code, window, control};
+        queue.back() = {code, window, control, pointer};
     else
-        queue.push_back({code, window, control});
+        queue.push_back({code, window, control, pointer});
     handlingOurMessage = false;
 }
 
 void dropEventsOf(int window)
 {
-    std::erase_if(queue, [window](const QueuedEvent& queued) { return queued.window == window; });
+    std::erase_if(queue, [window](const Event& queued) { return queued.window == window; });
     handlingOurMessage = false;
 }
 
-int waitEvent()
+Event waitEvent()
 {
     while (queue.empty())
         dispatch(1e20);
     return takeOldest();
 }
 
-int pollEvent()
+Event pollEvent()
 {
     if (!dispatchReadMotion())
         dispatch(0.0);
     return takeOldest();
-}
-
-int eventWindow()
-{
-    return lastWindow;
-}
-
-int eventControl()
-{
-    return lastControl;
 }
 
 }  // namespace platform

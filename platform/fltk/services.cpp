@@ -97,7 +97,7 @@ void closeServices()
     if (!displayOpen)
         return;
     closeAllWindows();
-    freeImageMirrors();
+    freePaintCopies();
     closeInputDevices();
     handOverClipboard();
     fl_close_display();

@@ -79,6 +79,10 @@ TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
       clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose)
 {
     end();
+    for (const platform::IconPixels& icon : layout.icons) {
+        const std::size_t bytes = 4 * static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size);
+        unpublishedIcons_.push_back({icon.size, {icon.rgba, icon.rgba + bytes}});
+    }
     copy_label(std::string(layout.title).c_str());
     callback(onCloseRequest);
 }
@@ -176,13 +180,14 @@ void TopWindow::resize(int x, int y, int width, int height)
 // background over the grid.
 void TopWindow::draw()
 {
-    if (!iconsPublished_) {
-        iconsPublished_ = true;
-        platform::publishWindowIcons(*this);
+    if (!unpublishedIcons_.empty()) {
+        platform::publishWindowIcons(*this, unpublishedIcons_);
+        unpublishedIcons_.clear();
+        unpublishedIcons_.shrink_to_fit();
     }
     if (damage() & ~FL_DAMAGE_CHILD) {
         fl_color(color());
-        if (const std::optional<platform::Box> image = platform::repaintLastImage(number_)) {
+        if (const std::optional<platform::Box> image = platform::repaintLastPixels(number_)) {
             const int right = image->x + image->width;
             const int bottom = image->y + image->height;
             fillRect(0, 0, w(), image->y);

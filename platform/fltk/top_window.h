@@ -4,6 +4,7 @@
 // Placement, decorations and controls are set up by windows.cpp and controls.cpp.
 #pragma once
 
+#include "platform/fltk/layer.h"
 #include "platform/platform.h"
 
 #include <FL/Fl_Group.H>
@@ -39,5 +40,5 @@ private:
     int undoTries_ = 0;      // how often in a row that size was undone
     bool disabled_ = false;
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
-    bool iconsPublished_ = false;
+    std::vector<platform::OwnedIcon> unpublishedIcons_;   // published with the first drawing
 };

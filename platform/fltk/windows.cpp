@@ -1,5 +1,4 @@
 // Top-level windows: their numbers, placement by the outer frame, decorations, activation.
-#include "app/app_icon.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
 #include "platform/fltk/x_property.h"
@@ -20,18 +19,14 @@ std::map<int, std::unique_ptr<TopWindow>> openWindows;
 
 }  // namespace
 
-// The application icon goes on every window through here. It is drawn afresh (about a
-// quarter of a millisecond for all four sizes) rather than kept; FLTK copies the images
-// and publishes them as _NET_WM_ICON at once when the window is shown already.
-void publishWindowIcons(Fl_Window& window)
+// FLTK copies the images and publishes them as _NET_WM_ICON at once, as the window is
+// shown already.
+void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons)
 {
-    std::vector<IconImage> icons;
-    icons.reserve(AppIconSizes.size());   // the images point into these pixels
     std::vector<std::unique_ptr<Fl_RGB_Image>> images;
     std::vector<const Fl_RGB_Image*> imageList;
-    for (const int size : AppIconSizes) {
-        icons.push_back(drawAppIcon(size));
-        images.push_back(std::make_unique<Fl_RGB_Image>(icons.back().rgba.data(), size, size, 4));
+    for (const OwnedIcon& icon : icons) {
+        images.push_back(std::make_unique<Fl_RGB_Image>(icon.rgba.data(), icon.size, icon.size, 4));
         imageList.push_back(images.back().get());
     }
     window.icons(imageList.data(), static_cast<int>(imageList.size()));

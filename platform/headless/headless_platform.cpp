@@ -1,5 +1,4 @@
 // The headless double of the platform layer: a scripted desktop in memory.
-// Images come from the shared image store, as in the real program.
 #include "platform/headless/headless.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@ struct Desktop {
     std::deque<headless::ScriptedEvent> script;
     platform::Point pointer{-1, -1};
     platform::Point screenPointer;
-    int lastWindow = 0;
-    int lastControl = 0;
     std::map<int, headless::WindowRecord> windows;
     std::map<int, headless::ControlRecord> controls;
     std::vector<int> creationOrder;
@@ -24,6 +21,7 @@ struct Desktop {
     int groupCount = 0;
     std::string fetchLog;
     int paints = 0;
+    std::map<int, std::vector<std::uint8_t>> painted;
     std::optional<std::string> clipboard;
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     std::vector<std::string> links;
@@ -43,13 +41,11 @@ headless::ControlRecord* findControl(int number)
     return found == desktop.controls.end() ? nullptr : &found->second;
 }
 
-int deliver(const headless::ScriptedEvent& event)
+platform::Event deliver(const headless::ScriptedEvent& event)
 {
     if (event.pointer)
         desktop.pointer = *event.pointer;
-    desktop.lastWindow = event.window;
-    desktop.lastControl = event.control;
-    return event.code;
+    return {event.code, event.window, event.control, event.carried};
 }
 
 }  // namespace
@@ -101,6 +97,12 @@ std::vector<int> controlsOf(int window)
 
 const std::string& fetchLog() { return desktop.fetchLog; }
 int paintCount() { return desktop.paints; }
+
+std::vector<std::uint8_t> paintedPixels(int window)
+{
+    const auto found = desktop.painted.find(window);
+    return found == desktop.painted.end() ? std::vector<std::uint8_t>() : found->second;
+}
 std::optional<std::string> clipboard() { return desktop.clipboard; }
 const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return desktop.messageBoxes; }
 const std::vector<std::string>& openedLinks() { return desktop.links; }
@@ -203,7 +205,7 @@ std::string fieldText(int control)
 }
 
 // A dry script ends the run as if the user had closed the main window.
-int waitEvent()
+Event waitEvent()
 {
     desktop.fetchLog += 'W';
     while (!desktop.script.empty() && desktop.script.front().code == NoEvent)
@@ -215,28 +217,30 @@ int waitEvent()
     return deliver(event);
 }
 
-int pollEvent()
+Event pollEvent()
 {
     desktop.fetchLog += 'P';
     if (desktop.script.empty())
-        return NoEvent;
+        return {};
     const headless::ScriptedEvent event = desktop.script.front();
     desktop.script.pop_front();
     if (event.code == NoEvent) {
         if (event.pointer)
             desktop.pointer = *event.pointer;
-        return NoEvent;
+        return {};
     }
     return deliver(event);
 }
 
-int eventWindow() { return desktop.lastWindow; }
-int eventControl() { return desktop.lastControl; }
-
 Point pointerInClient(int) { return desktop.pointer; }
 Point pointerOnScreen() { return desktop.screenPointer; }
 
-void paintImage(int, int, int, int) { ++desktop.paints; }
+void paintPixels(int window, const PixelsView& pixels, int, int)
+{
+    ++desktop.paints;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    desktop.painted[window].assign(pixels.rgb, pixels.rgb + bytes);
+}
 
 bool putClipboardText(std::string_view text)
 {

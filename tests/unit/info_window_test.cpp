@@ -1,4 +1,4 @@
-#include "app/handles.h"
+#include "control_numbers.h"
 #include "build_settings.h"
 #include "program_fixture.h"
 

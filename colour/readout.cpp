@@ -17,10 +17,10 @@ ColorReadout computeReadout(Color24 color)
     readout.blue = blueOf(color);
 
     // Red first in the text, although Color24 keeps red in the low byte.
-    readout.hex6 = hexText(readout.red << 16 | readout.green << 8 | readout.blue, 6);
     readout.hexRed = hexText(readout.red, 2);
     readout.hexGreen = hexText(readout.green, 2);
     readout.hexBlue = hexText(readout.blue, 2);
+    readout.hex6 = readout.hexRed + readout.hexGreen + readout.hexBlue;   // the 24-bit value in six digits
 
     readout.r5 = scaleChannel(readout.red, 31);
     readout.g6 = scaleChannel(readout.green, 63);
@@ -40,13 +40,14 @@ std::string decimalText(int value)
 std::string hexText(int value, int width)
 {
     constexpr std::string_view digits = "0123456789ABCDEF";
+    char text[16];   // every digit of the largest value, and the padding of any width used
     auto remaining = static_cast<unsigned>(value);
-    std::string text;
+    std::size_t start = sizeof text;
     do {
-        text.insert(text.begin(), digits[remaining % 16]);
+        text[--start] = digits[remaining % 16];
         remaining /= 16;
     } while (remaining != 0);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, width - text.size(), '0');
-    return text;
+    while (start > 0 && sizeof text - start < static_cast<std::size_t>(width))
+        text[--start] = '0';
+    return std::string(text + start, sizeof text - start);
 }

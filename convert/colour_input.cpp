@@ -14,11 +14,12 @@ constexpr std::size_t WordHexDigits = 4;
 constexpr std::size_t LongestDecimalWord = 5;   // "65535"; six digits read as RRGGBB
 constexpr std::size_t LongestDecimalChannel = 3;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDecimal(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr auto isDecimal = [](char c) { return c >= '0' && c <= '9'; };
+constexpr auto isHex = [](char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
 
-bool allOf(std::string_view text, bool (*test)(char))
+template <typename Test>
+bool allOf(std::string_view text, Test test)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), test);
 }

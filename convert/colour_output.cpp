@@ -52,6 +52,19 @@ std::string readoutText(Color24 colour, const ColourOrigin& origin)
     return text;
 }
 
+void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
+{
+    if (choice.style != OutputStyle::Template) {
+        write(colour, origin, {});
+        return;
+    }
+    line.clear();
+    preparedTemplate.expandInto(line, computeReadout(colour));
+    line += '\n';
+    out.write(line);
+    ++count;
+}
+
 void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string_view templateText)
 {
     switch (choice.style) {
@@ -61,10 +74,10 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string
         out.write(readoutText(colour, origin));
         break;
     case OutputStyle::Format:
-        out.write(formatText(choice.format, computeReadout(colour), {}) + '\n');
+        out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
         break;
     case OutputStyle::Template:
-        out.write(expandTemplate(templateText, computeReadout(colour)) + '\n');
+        out.write(expandTemplate(templateText, computeReadout(colour)).append(1, '\n'));
         break;
     }
     ++count;

@@ -31,9 +31,12 @@ std::string readoutText(Color24 colour, const ColourOrigin& origin);
 // separated by one blank line.
 class ColourWriter {
 public:
-    ColourWriter(const OutputChoice& choice, OutputStream& out) : choice(choice), out(out) {}
+    ColourWriter(const OutputChoice& choice, OutputStream& out)
+        : choice(choice), out(out), preparedTemplate(choice.templateText)
+    {
+    }
 
-    void write(Color24 colour, const ColourOrigin& origin) { write(colour, origin, choice.templateText); }
+    void write(Color24 colour, const ColourOrigin& origin);
     // With `templateText` in place of the chosen template.
     void write(Color24 colour, const ColourOrigin& origin, std::string_view templateText);
     std::size_t written() const { return count; }
@@ -41,5 +44,7 @@ public:
 private:
     const OutputChoice& choice;
     OutputStream& out;
+    PreparedTemplate preparedTemplate;   // the chosen one, taken apart once for all colours
+    std::string line;
     std::size_t count = 0;
 };

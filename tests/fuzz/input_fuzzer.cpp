@@ -32,9 +32,9 @@ std::string shown(const std::string& text)
     return out;
 }
 
-[[noreturn]] void differs(const char* what, const std::string& input, const std::string& detail)
+[[noreturn]] void differs(const std::string& what, const std::string& input, const std::string& detail)
 {
-    std::fprintf(stderr, "%s differs for \"%s\": %s\n", what, shown(input).c_str(), detail.c_str());
+    std::fprintf(stderr, "%s differs for \"%s\": %s\n", what.c_str(), shown(input).c_str(), detail.c_str());
     std::abort();
 }
 

@@ -50,24 +50,24 @@ std::string formatText(OutputFormat format, const ColorReadout& readout, std::st
 namespace {
 
 // The order matters: a replacement can complete a later wildcard with the text around it.
-// A value is made only when its wildcard occurs.
-using Value = std::string (*)(const ColorReadout&);
+// A value is made only when its wildcard occurs, straight into the text being built.
+using Value = void (*)(std::string&, const ColorReadout&);
 constexpr std::array<std::pair<std::string_view, Value>, 15> Steps{{
-    {"[R]", [](const ColorReadout& r) { return decimalText(r.red); }},
-    {"[G]", [](const ColorReadout& r) { return decimalText(r.green); }},
-    {"[B]", [](const ColorReadout& r) { return decimalText(r.blue); }},
-    {"[RG16]", [](const ColorReadout& r) { return decimalText(r.rgByte); }},
-    {"[GB16]", [](const ColorReadout& r) { return decimalText(r.gbByte); }},
-    {"[16bW]", [](const ColorReadout& r) { return decimalText(r.word16); }},
-    {"[H-R]", [](const ColorReadout& r) { return r.hexRed; }},
-    {"[H-G]", [](const ColorReadout& r) { return r.hexGreen; }},
-    {"[H-B]", [](const ColorReadout& r) { return r.hexBlue; }},
-    {"[H-16bW]", [](const ColorReadout& r) { return hexText(r.word16, 4); }},
-    {"[H-RG16]", [](const ColorReadout& r) { return hexText(r.rgByte, 2); }},
-    {"[H-GB16]", [](const ColorReadout& r) { return hexText(r.gbByte, 2); }},
-    {"[H-16bS]", [](const ColorReadout& r) { return hexText(swappedWord16(r), 4); }},
-    {"[H-BGR16]", [](const ColorReadout& r) { return hexText(bgrWord16(r), 4); }},
-    {"[H-T16bW]", [](const ColorReadout& r) { return hexText(truncatedWord16(r), 4); }},
+    {"[R]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.red); }},
+    {"[G]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.green); }},
+    {"[B]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.blue); }},
+    {"[RG16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.rgByte); }},
+    {"[GB16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.gbByte); }},
+    {"[16bW]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.word16); }},
+    {"[H-R]", [](std::string& text, const ColorReadout& r) { text += r.hexRed; }},
+    {"[H-G]", [](std::string& text, const ColorReadout& r) { text += r.hexGreen; }},
+    {"[H-B]", [](std::string& text, const ColorReadout& r) { text += r.hexBlue; }},
+    {"[H-16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.word16, 4); }},
+    {"[H-RG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.rgByte, 2); }},
+    {"[H-GB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.gbByte, 2); }},
+    {"[H-16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(r), 4); }},
+    {"[H-BGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(r), 4); }},
+    {"[H-T16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r), 4); }},
 }};
 
 // Each wildcard opens with its only '[' and ends with its only ']', and no value holds a
@@ -108,7 +108,8 @@ std::string expandStepByStep(std::string_view templateText, const ColorReadout& 
         const auto matches = [&text, wildcard = wildcard](std::size_t at) { return matchesAt(text, at, wildcard); };
         if (std::none_of(openings.begin(), openings.end(), matches))
             continue;
-        const std::string replacement = value(readout);
+        std::string replacement;
+        value(replacement, readout);
         result.clear();
         std::size_t copied = 0;
         std::size_t kept = 0;
@@ -165,7 +166,7 @@ void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout
     for (const Piece& piece : pieces) {
         text.append(templateText, piece.start, piece.length);
         if (piece.step >= 0)
-            text += Steps[piece.step].second(readout);
+            Steps[piece.step].second(text, readout);
     }
 }
 

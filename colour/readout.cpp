@@ -1,5 +1,10 @@
 #include "colour/readout.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -17,10 +22,10 @@ ColorReadout computeReadout(Color24 color)
     readout.blue = blueOf(color);
 
     // Red first in the text, although Color24 keeps red in the low byte.
-    readout.hexRed = hexText(readout.red, 2);
-    readout.hexGreen = hexText(readout.green, 2);
-    readout.hexBlue = hexText(readout.blue, 2);
-    readout.hex6 = readout.hexRed + readout.hexGreen + readout.hexBlue;   // the 24-bit value in six digits
+    appendHexText(readout.hex6, readout.red << 16 | readout.green << 8 | readout.blue, 6);
+    appendHexText(readout.hexRed, readout.red, 2);
+    appendHexText(readout.hexGreen, readout.green, 2);
+    appendHexText(readout.hexBlue, readout.blue, 2);
 
     readout.r5 = scaleChannel(readout.red, 31);
     readout.g6 = scaleChannel(readout.green, 63);
@@ -34,20 +39,35 @@ ColorReadout computeReadout(Color24 color)
 
 std::string decimalText(int value)
 {
-    return std::to_string(value);
+    std::string text;
+    appendDecimalText(text, value);
+    return text;
 }
 
 std::string hexText(int value, int width)
 {
+    std::string text;
+    appendHexText(text, value, width);
+    return text;
+}
+
+void appendDecimalText(std::string& text, int value)
+{
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
+}
+
+void appendHexText(std::string& text, int value, int width)
+{
     constexpr std::string_view digits = "0123456789ABCDEF";
-    char text[16];   // every digit of the largest value, and the padding of any width used
-    auto remaining = static_cast<unsigned>(value);
-    std::size_t start = sizeof text;
-    do {
-        text[--start] = digits[remaining % 16];
-        remaining /= 16;
-    } while (remaining != 0);
-    while (start > 0 && sizeof text - start < static_cast<std::size_t>(width))
-        text[--start] = '0';
-    return std::string(text + start, sizeof text - start);
+    const auto bits = static_cast<std::uint64_t>(static_cast<unsigned>(value));
+    // Digits the value needs, at least one; a width always covers it where the texts use one,
+    // so the count is the same for every value and the loop below predictable.
+    const auto needed = std::max<std::size_t>(1, (static_cast<std::size_t>(std::bit_width(bits)) + 3) / 4);
+    const std::size_t count = std::max(needed, static_cast<std::size_t>(std::clamp(width, 0, 16)));
+    const std::size_t start = text.size();
+    text.resize(start + count);
+    for (std::size_t digit = 0; digit < count; ++digit)   // the lowest digit last
+        text[start + count - 1 - digit] = digits[bits >> (4 * digit) & 0xF];
 }

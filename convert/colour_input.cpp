@@ -3,6 +3,7 @@
 #include "convert/channel_expansion.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -14,9 +15,23 @@ constexpr std::size_t WordHexDigits = 4;
 constexpr std::size_t LongestDecimalWord = 5;   // "65535"; six digits read as RRGGBB
 constexpr std::size_t LongestDecimalChannel = 3;
 
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The value of each hex digit, -1 for any other byte: one look-up, where tests of ranges
+// would mispredict on every mixed run of digits and letters.
+constexpr std::array<signed char, 256> HexDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = static_cast<signed char>(digit);
+    for (int letter = 0; letter < 6; ++letter) {
+        values['a' + letter] = static_cast<signed char>(10 + letter);
+        values['A' + letter] = static_cast<signed char>(10 + letter);
+    }
+    return values;
+}();
+
+constexpr int hexDigitValue(char c) { return HexDigitValues[static_cast<unsigned char>(c)]; }
 constexpr auto isDecimal = [](char c) { return c >= '0' && c <= '9'; };
-constexpr auto isHex = [](char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+constexpr auto isHex = [](char c) { return hexDigitValue(c) >= 0; };
 
 template <typename Test>
 bool allOf(std::string_view text, Test test)
@@ -28,7 +43,7 @@ unsigned hexValue(std::string_view digits)
 {
     unsigned value = 0;
     for (char c : digits)
-        value = value * 16 + static_cast<unsigned>(isDecimal(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+        value = value * 16 + static_cast<unsigned>(hexDigitValue(c));
     return value;
 }
 
@@ -98,15 +113,6 @@ ColourInput parseBare(std::string_view text)
 }
 
 }  // namespace
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 ColourInput parseColourInput(std::string_view text)
 {

@@ -31,5 +31,13 @@ std::string_view problemText(InputProblem problem);
 
 inline constexpr std::string_view AcceptedForms = "#RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, 0xWWWW or 0-65535";
 
-// Spaces and tabs.
-std::string_view trimBlanks(std::string_view text);
+// Without the spaces and tabs around it.
+inline std::string_view trimBlanks(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}

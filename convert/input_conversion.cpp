@@ -48,16 +48,17 @@ void writeError(std::string_view message)
 
 // The output so far goes first, so that on a terminal the message stands after the
 // colours that came before the refused one.
+// `text` comes without the blanks around it.
 bool convertOne(std::string_view text, std::string_view kind, long number, bool cut, ColourWriter& writer,
                 OutputStream& out)
 {
     const ColourInput input = cut ? ColourInput{0, InputProblem::NotAColour} : parseColourInput(text);
     if (!input.accepted()) {
         out.flush();
-        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), trimBlanks(text), input.problem, cut));
+        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), text, input.problem, cut));
         return false;
     }
-    writer.write(input.colour, {"Input", trimBlanks(text)});
+    writer.write(input.colour, {"Input", text});
     return true;
 }
 
@@ -75,7 +76,7 @@ bool convertArguments(const std::vector<std::string>& inputs, ColourWriter& writ
 {
     bool allAccepted = true;
     for (std::size_t i = 0; i < inputs.size(); ++i)
-        allAccepted = convertOne(inputs[i], "argument", static_cast<long>(i + 1), false, writer, out) && allAccepted;
+        allAccepted = convertOne(trimBlanks(inputs[i]), "argument", static_cast<long>(i + 1), false, writer, out) && allAccepted;
     return allAccepted;
 }
 
@@ -85,9 +86,10 @@ bool convertLines(int descriptor, ColourWriter& writer, OutputStream& out)
     bool allAccepted = true;
     InputLine line;
     while (lines.next(line)) {
-        if (trimBlanks(line.text).empty() && !line.cut)
+        const std::string_view text = trimBlanks(line.text);
+        if (text.empty() && !line.cut)
             continue;
-        allAccepted = convertOne(line.text, "line", line.number, line.cut, writer, out) && allAccepted;
+        allAccepted = convertOne(text, "line", line.number, line.cut, writer, out) && allAccepted;
     }
     if (lines.error() != 0) {
         out.flush();

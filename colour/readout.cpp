@@ -66,8 +66,11 @@ void appendHexText(std::string& text, int value, int width)
     // so the count is the same for every value and the loop below predictable.
     const auto needed = std::max<std::size_t>(1, (static_cast<std::size_t>(std::bit_width(bits)) + 3) / 4);
     const std::size_t count = std::max(needed, static_cast<std::size_t>(std::clamp(width, 0, 16)));
+    // Written where they go: digits built in a buffer and then copied as one word would
+    // stall the copy on the byte-wise stores (it was most of the command's time).
     const std::size_t start = text.size();
     text.resize(start + count);
-    for (std::size_t digit = 0; digit < count; ++digit)   // the lowest digit last
-        text[start + count - 1 - digit] = digits[bits >> (4 * digit) & 0xF];
+    char* const hex = text.data() + start;
+    for (std::size_t digit = 0; digit < count; ++digit)
+        hex[count - 1 - digit] = digits[bits >> (4 * digit) & 0xF];
 }

@@ -58,10 +58,11 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
         write(colour, origin, {});
         return;
     }
-    line.clear();
-    preparedTemplate.expandInto(line, computeReadout(colour));
-    line += '\n';
-    out.write(line);
+    const ColorReadout readout = computeReadout(colour);
+    out.writeWith([&](std::string& text) {
+        preparedTemplate.expandInto(text, readout);
+        text += '\n';
+    });
     ++count;
 }
 

@@ -45,6 +45,5 @@ private:
     const OutputChoice& choice;
     OutputStream& out;
     PreparedTemplate preparedTemplate;   // the chosen one, taken apart once for all colours
-    std::string line;
     std::size_t count = 0;
 };

@@ -4,12 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::size_t BufferSize = 64 * 1024;
-
-}  // namespace
-
 OutputStream::OutputStream(int descriptor) : descriptor(descriptor)
 {
     buffer.reserve(BufferSize);

@@ -11,6 +11,17 @@ public:
     explicit OutputStream(int descriptor);
 
     void write(std::string_view text);
+    // Writes what `fill` appends to the string it is given, without a copy in between.
+    template <typename Fill>
+    void writeWith(Fill&& fill)
+    {
+        const std::size_t start = buffer.size();
+        fill(buffer);
+        if (keeping)
+            kept.append(buffer, start);
+        if (buffer.size() >= BufferSize)
+            flush();
+    }
     void flush();
     int error() const { return writeError; }   // errno of the failed write, or 0
 
@@ -19,6 +30,8 @@ public:
     const std::string& copy() const { return kept; }
 
 private:
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
     int descriptor;
     std::string buffer;
     int writeError = 0;

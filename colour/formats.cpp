@@ -164,7 +164,7 @@ void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout
         return;
     }
     for (const Piece& piece : pieces) {
-        text.append(templateText, piece.start, piece.length);
+        text.append(templateText.data() + piece.start, piece.length);
         if (piece.step >= 0)
             Steps[piece.step].second(text, readout);
     }

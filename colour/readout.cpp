@@ -23,9 +23,9 @@ ColorReadout computeReadout(Color24 color)
 
     // Red first in the text, although Color24 keeps red in the low byte.
     appendHexText(readout.hex6, readout.red << 16 | readout.green << 8 | readout.blue, 6);
-    appendHexText(readout.hexRed, readout.red, 2);
-    appendHexText(readout.hexGreen, readout.green, 2);
-    appendHexText(readout.hexBlue, readout.blue, 2);
+    readout.hexRed.assign(readout.hex6, 0, 2);
+    readout.hexGreen.assign(readout.hex6, 2, 2);
+    readout.hexBlue.assign(readout.hex6, 4, 2);
 
     readout.r5 = scaleChannel(readout.red, 31);
     readout.g6 = scaleChannel(readout.green, 63);

@@ -151,7 +151,10 @@ int main(int argc, char** argv)
             contender.timings.push_back(run(contender.argv, input, "/dev/null"));
     std::remove(input.c_str());
 
-    std::string table = "10^6 lines of `#RRGGBB` through `--template '" + std::string(Template) +
+    std::string table = "Measured " + firstLineOf("date -u '+%Y-%m-%d %H:%M UTC'") + " on " +
+                        firstLineOf("sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo") + ", nproc " +
+                        firstLineOf("nproc") + ", with `bash bench/convert.sh " + std::to_string(runs) + "`.\n" +
+                        "10^6 lines of `#RRGGBB` through `--template '" + std::string(Template) +
                         "'`, against sed on the same file, " + std::to_string(runs) +
                         " runs each taken in turn after one warm-up; output to /dev/null. Each cell: median "
                         "(min–max).\n\n| Program | Wall time (ms) | CPU time (ms) |\n|---|---|---|\n";

@@ -1,10 +1,9 @@
 #include "app/event_loop.h"
 
-#include "app/handles.h"
 #include "info/info_window.h"
+#include "picker/main_window.h"
 #include "picker/pick.h"
 #include "picker/tracking.h"
-#include "platform/platform.h"
 
 int nextPollCredit(int pollCredit, int eventCode)
 {
@@ -13,29 +12,39 @@ int nextPollCredit(int pollCredit, int eventCode)
     return pollCredit > 0 ? pollCredit - 1 : 0;
 }
 
-// The conditions exclude each other, so at most one handler runs in a pass.
+// At most one handler runs in a pass; nothing else reacts to an event.
 static void handleEvent(LoopState& state)
 {
-    const int code = state.eventCode;
-    if (code == platform::LeftClickEvent && state.eventWindow == MainWindow)
-        handleLeftClick(state.picker);
-    if (code == platform::ControlEvent && state.eventControl == InfoButton)
-        openInfoWindow();
-    if (code == platform::ControlEvent && state.eventWindow == InfoWindow)
-        handleInfoControl(state.eventControl);
-    if (code == platform::CloseEvent && state.eventWindow == InfoWindow)
-        closeInfoWindow();
-    if (code == platform::CloseEvent && state.eventWindow == MainWindow)
-        state.quitRequested = 1;
+    const platform::Event& event = state.event;
+    switch (event.code) {
+    case platform::LeftClickEvent:
+        // A click in the info window picks nothing.
+        if (event.window == MainWindow)
+            handleLeftClick(state.picker);
+        break;
+    case platform::ControlEvent:
+        // INFO lives only in the main window; the info window's own controls are its links and button.
+        if (isInfoButton(event.control))
+            openInfoWindow(MainWindow);
+        else if (event.window == InfoWindow)
+            handleInfoControl(event.control);
+        break;
+    case platform::CloseEvent:
+        if (event.window == InfoWindow)
+            closeInfoWindow(MainWindow);
+        else if (event.window == MainWindow)
+            state.quitRequested = 1;
+        break;
+    default:
+        break;   // other activity only wakes the loop
+    }
 }
 
 void runPass(LoopState& state)
 {
-    state.eventCode = state.pollCredit <= 0 ? platform::waitEvent() : platform::pollEvent();
-    state.eventControl = platform::eventControl();
-    state.eventWindow = platform::eventWindow();
-    state.pollCredit = nextPollCredit(state.pollCredit, state.eventCode);
-    trackPointer(state.picker);
+    state.event = state.pollCredit <= 0 ? platform::waitEvent() : platform::pollEvent();
+    state.pollCredit = nextPollCredit(state.pollCredit, state.event.code);
+    trackPointer(state.picker, state.event);
     handleEvent(state);
 }
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "picker/picker_state.h"
+#include "platform/platform.h"
 
 struct LoopState {
     int quitRequested = 0;
     int pollCredit = 0;            // passes still to fetch without waiting
-    int eventCode = 0;             // of this pass's fetch; 0 when a poll found nothing
-    int eventControl = 0;
-    int eventWindow = 0;
+    platform::Event event;         // of this pass's fetch; code 0 when a poll found nothing
     PickerState picker;
 };

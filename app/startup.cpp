@@ -1,8 +1,7 @@
 #include "app/startup.h"
 
-#include "app/control_panel.h"
-#include "build_settings.h"
-#include "app/handles.h"
+#include "info/info_window.h"
+#include "picker/main_window.h"
 #include "picker/swatch_grid.h"
 #include "platform/platform.h"
 
@@ -29,12 +28,9 @@ StartupResult startUp(LoopState& state)
         showError(ServicesMissingMessage);
         return StartupResult::ServicesMissing;
     }
-    const platform::WindowLayout mainWindow{
-        .outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
-        .title = "QUORVEL " QUORVEL_VERSION, .hasMinimizeMaximize = true, .escapeRequestsClose = false};
-    if (!platform::openWindow(MainWindow, mainWindow))
+    if (!openMainWindow())
         return StartupResult::NoMainWindow;
-    buildPaletteImage();
+    buildPaletteImage(state.picker);
     createControlPanel();
     if (!platform::openAcceleratedScreen(MainWindow, 0, 0, 1, 1)) {
         showError(NoScreenMessage);
@@ -50,8 +46,6 @@ void endRun()
 {
     platform::closeWindow(InfoWindow);
     platform::closeWindow(MainWindow);
-    platform::freeImage(MarkerBackup);
-    platform::freeImage(PaletteImage);
     platform::closeServices();
 }
 

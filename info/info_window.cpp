@@ -1,15 +1,29 @@
 #include "info/info_window.h"
 
-#include "app/handles.h"
 #include "build_settings.h"
+#include "image/app_icon.h"
 #include "platform/platform.h"
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using platform::ControlKind;
+
+// Fixed, and apart from the main window's numbers: both windows share one number space.
+// The help texts are numbered by their line; the gaps are numbers no control uses.
+enum ControlNumber : int {
+    AuthorLabel = 27,
+    WebPageLink = 28,
+    EmailLink = 29,
+    DonateButton = 80,
+    InfoTitleLabel = 90,
+    RightsNoticeLabel = 91,
+    FreewareLabel = 92,
+    FormatHelpFrame = 100,
+};
 
 struct InfoControlRow {
     int number;
@@ -62,17 +76,23 @@ constexpr std::array InfoControls{
 
 }  // namespace
 
-void openInfoWindow()
+// A second INFO press handled before the window shows (a burst of clicks) finds it open:
+// one window, and the owner stays disabled while it is up.
+void openInfoWindow(int owner)
 {
-    platform::disableWindow(MainWindow);
+    if (platform::isWindowOpen(InfoWindow))
+        return;
+    platform::disableWindow(owner);
     const platform::Point pointer = platform::pointerOnScreen();
+    const std::vector<IconImage> icons = drawAppIcons();
+    const std::vector<platform::IconPixels> iconPixels = platform::iconPixelsOf(icons);
     const platform::WindowLayout layout{
         .outerX = pointer.x - PointerOffsetX, .outerY = pointer.y - PointerOffsetY,
         .clientWidth = 380, .clientHeight = 520, .title = "INFO - QUORVEL",
-        .hasMinimizeMaximize = false, .escapeRequestsClose = true};
-    // Without the window there would be nothing to close: the main window must not stay disabled.
+        .hasMinimizeMaximize = false, .escapeRequestsClose = true, .icons = iconPixels, .owner = owner};
+    // Without the window there would be nothing to close: the owner must not stay disabled.
     if (!platform::openWindow(InfoWindow, layout)) {
-        platform::enableWindow(MainWindow);
+        platform::enableWindow(owner);
         return;
     }
     for (const InfoControlRow& row : InfoControls)
@@ -96,9 +116,9 @@ void handleInfoControl(int control)
     }
 }
 
-void closeInfoWindow()
+void closeInfoWindow(int owner)
 {
     platform::closeWindow(InfoWindow);
-    platform::activateWindow(MainWindow);
-    platform::enableWindow(MainWindow);
+    platform::activateWindow(owner);
+    platform::enableWindow(owner);
 }

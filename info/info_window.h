@@ -1,7 +1,10 @@
 // The info window: help on the formats and wildcards, the maker's links and the
-// donation button. Built afresh on each opening; the main window is disabled meanwhile.
+// donation button. Built afresh on each opening; the window that opened it (its owner)
+// is disabled meanwhile. Its control numbers stay inside info_window.cpp.
 #pragma once
 
-void openInfoWindow();
+inline constexpr int InfoWindow = 1;
+
+void openInfoWindow(int owner);
 void handleInfoControl(int control);
-void closeInfoWindow();
+void closeInfoWindow(int owner);   // the owner is made active and enabled again

@@ -2,7 +2,7 @@
 // Pure arithmetic over client coordinates; no state of its own.
 #pragma once
 
-#include "picker/palette.h"
+#include "image/palette.h"
 
 // 1-based cell along one axis for a pointer coordinate, or `previous` where none matches:
 // 0..649 -> v / 13 + 1, 650..663 -> 50, -1 and 664.. -> previous.
@@ -20,10 +20,14 @@ constexpr bool insidePalette(int x, int y)
     return x >= 0 && x < PaletteImageWidth && y >= 0 && y < PaletteImageHeight;
 }
 
+// Pixels from the marker's centre to its rim: the marker fits a 7 x 7 square.
+inline constexpr int MarkerReach = 3;
+
 // The 7 x 7 square that bounds the marker centred at (markerX, markerY).
 constexpr bool inHoldSquare(int x, int y, int markerX, int markerY)
 {
-    return markerX - 4 < x && x < markerX + 4 && markerY - 4 < y && y < markerY + 4;
+    return markerX - MarkerReach <= x && x <= markerX + MarkerReach && markerY - MarkerReach <= y &&
+           y <= markerY + MarkerReach;
 }
 
 // Centre pixel of the swatch in 1-based cell (column, row): (13 * column - 7, 13 * row - 7).

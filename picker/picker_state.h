@@ -1,14 +1,18 @@
-// What pointer tracking and the pick carry from one loop pass to the next:
-// the pointer, the cell under it, the colours shown and held, and the marker.
+// What pointer tracking and the pick carry from one loop pass to the next: the
+// palette image and the block under the marker, the pointer, the cell under it, the
+// colours shown and held, and the marker. Plain data; nothing here draws on screen.
 #pragma once
 
 #include "colour/color24.h"
 #include "colour/readout.h"
+#include "image/raster.h"
 
 // A marker centre outside the palette image: no marker has been drawn yet.
 inline constexpr int NoMarkerPosition = 800;
 
 struct PickerState {
+    Raster paletteImage;           // the swatch grid; every colour shown or picked is read here
+    Raster markerBackup;           // the block the marker covers, drawn back at the next pick
     int pointerX = -1;             // client coordinates of this pass; -1 outside the window
     int pointerY = -1;
     int cellColumn = 0;            // 1-based swatch cell, kept while the pointer is away

@@ -1,5 +1,7 @@
-// Draws the 950 swatches into the palette image once at start-up and creates the
-// marker's backup image. Everything later reads colours from that image.
+// Draws the 950 swatches into the picker's palette image once at start-up and makes the
+// marker's first backup. Everything later reads colours from that image. Memory only.
 #pragma once
 
-void buildPaletteImage();
+#include "picker/picker_state.h"
+
+void buildPaletteImage(PickerState& picker);

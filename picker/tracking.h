@@ -1,7 +1,13 @@
-// Runs in every loop pass: puts the palette on screen, reads the pointer, finds the
-// swatch cell under it and shows the colour there (black outside the palette).
+// Runs in every loop pass: puts the palette on screen, takes the pointer (from the
+// event where it says, else from the server), finds the swatch cell under it and shows
+// the colour there (black outside the palette).
 #pragma once
 
 #include "picker/picker_state.h"
+#include "platform/platform.h"
 
-void trackPointer(PickerState& picker);
+void trackPointer(PickerState& picker, const platform::Event& event);
+
+// The readout half, without the screen: cell, colour, readout and held colour for a
+// pointer in client coordinates.
+void followPointer(PickerState& picker, platform::Point pointer);

@@ -1,13 +1,16 @@
 // The program's only way to the desktop: services, windows, controls, events,
-// pointer, images, clipboard, links and the message box, all reached by number.
-// No toolkit type crosses this header. Two implementations exist: FLTK/X11 for
-// the program and a headless double for the unit tests.
+// pointer, painting, clipboard, links and the message box, windows and controls
+// reached by number. No toolkit type crosses this header, and it knows nothing of
+// the program: pixels and icons come in as plain data the caller owns. Two
+// implementations exist: FLTK/X11 for the program and a headless double for the tests.
 #pragma once
 
-#include "colour/color24.h"
-
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +32,22 @@ void showMessageBox(std::string_view title, std::string_view text);
 
 // ---- Windows
 
+// A square image with straight alpha, 4 bytes a pixel, row after row.
+struct IconPixels {
+    int size = 0;
+    const std::uint8_t* rgba = nullptr;
+};
+
+// Views of square RGBA images held in any container of {size, rgba} records.
+template <class SquareImages>
+std::vector<IconPixels> iconPixelsOf(const SquareImages& images)
+{
+    std::vector<IconPixels> views;
+    for (const auto& image : images)
+        views.push_back({image.size, image.rgba.data()});
+    return views;
+}
+
 struct WindowLayout {
     int outerX = 0;                // top-left corner of the frame, title bar included
     int outerY = 0;
@@ -37,10 +56,16 @@ struct WindowLayout {
     std::string_view title;
     bool hasMinimizeMaximize = false;   // false: window menu and close button only
     bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
+    std::span<const IconPixels> icons = {};   // copied: needed only until the first drawing
+    // An open window this one is a modal dialog of: kept above it, never minimised on its
+    // own, and while the owner is disabled whatever reaches the owner brings the dialog up.
+    int owner = -1;
 };
 
-bool openWindow(int window, const WindowLayout& layout);   // shown normal and made active
-void closeWindow(int window);      // destroys its controls and drops its queued events
+// Shown normal and made active. False, changing nothing, when that window is open already.
+bool openWindow(int window, const WindowLayout& layout);
+bool isWindowOpen(int window);
+void closeWindow(int window);      // destroys its controls and drops its queued events; closed: nothing
 void activateWindow(int window);
 void disableWindow(int window);    // no mouse, keyboard or close request reaches it
 void enableWindow(int window);
@@ -65,19 +90,6 @@ void setOptionOn(int control);     // turns every other option of its group off
 bool isOptionOn(int control);      // absent control: false
 std::string fieldText(int control);
 
-// ---- Events
-
-// Codes a fetch returns. Every other positive code stands for other activity.
-inline constexpr int NoEvent = 0;
-inline constexpr int LeftClickEvent = 1;
-inline constexpr int ControlEvent = 2;
-inline constexpr int CloseEvent = 3;
-
-int waitEvent();                   // blocks until something concerns our windows
-int pollEvent();                   // never blocks; NoEvent when nothing is pending
-int eventWindow();                 // of the last non-zero fetch
-int eventControl();                // of the last non-zero fetch that named a control
-
 // ---- Pointer
 
 struct Point {
@@ -88,21 +100,40 @@ struct Point {
 Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outside it
 Point pointerOnScreen();
 
-// ---- Images (exact 8-bit RGB buffers owned by this layer)
-// Calls on a number with no image do nothing; reading one gives black.
+// ---- Events
 
-bool createImage(int image, int width, int height);    // every pixel black; replaces any old one
-void freeImage(int image);
-void beginDrawing(int image);
-void endDrawing(int image);        // changes reach the window at the next paint
-void fillBox(int image, int x, int y, int width, int height, Color24 color);  // clipped
-void fillDisc(int image, int centreX, int centreY, int radius, Color24 color); // radius 2 or 3
-Color24 readPixel(int image, int x, int y);            // exactly as drawn
-void drawImage(int targetImage, int sourceImage, int x, int y);                // clipped
-// Replaces `image` (or creates it) by a copy of the width x height block of `sourceImage`
-// with top-left (x, y); parts outside the source are black. False when it cannot.
-bool grabBlock(int image, int sourceImage, int x, int y, int width, int height);
-void paintImage(int window, int image, int x, int y);  // pixel for pixel, no scaling
+// Codes a fetch returns. Every other positive code stands for other activity.
+inline constexpr int NoEvent = 0;
+inline constexpr int LeftClickEvent = 1;
+inline constexpr int ControlEvent = 2;
+inline constexpr int CloseEvent = 3;
+
+struct Event {
+    int code = NoEvent;
+    int window = -1;               // the window it concerns; -1 with NoEvent
+    int control = 0;               // the control a ControlEvent names; 0 otherwise
+    // Where the pointer was when the message was sent, in the client coordinates of
+    // `window` and (-1, -1) outside them; empty when the message does not say.
+    std::optional<Point> pointer;
+};
+
+Event waitEvent();                 // blocks until something concerns our windows
+Event pollEvent();                 // never blocks; code NoEvent when nothing is pending
+
+// ---- Painting
+
+// Pixels the caller owns: 3 bytes a pixel (red, green, blue), row after row. `revision`
+// changes whenever the pixels do, so the layer may keep a copy of them near the screen.
+struct PixelsView {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* rgb = nullptr;
+    std::uint64_t revision = 0;
+};
+
+// Puts the pixels into the window's client area with their top-left corner at (x, y),
+// pixel for pixel, clipped to the window.
+void paintPixels(int window, const PixelsView& pixels, int x, int y);
 
 // ---- Clipboard
 

@@ -7,7 +7,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class Fl_Window;
 class TopWindow;
@@ -18,15 +20,23 @@ namespace platform {
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 int firstOpenedWindow();                      // the open window opened first; -1 when none is
+// A window asked for the focus before it could take it gets it with the message that shows it.
+void giveFocusOnceViewable(const XEvent& xevent);
 void closeAllWindows();
-// Sets the application icon on a window. Publishing its 256-pixel image costs more than
-// showing the window, so each window gets it with its first drawing (top_window.cpp).
-void publishWindowIcons(Fl_Window& window);
+// An icon image the layer keeps until the window's first drawing.
+struct OwnedIcon {
+    int size = 0;
+    std::vector<std::uint8_t> rgba;
+};
+// Sets the icons on a window. Publishing a 256-pixel image costs more than showing the
+// window, so each window gets them with its first drawing (top_window.cpp).
+void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons);
 
 // ---- Events (events.cpp)
 void startEventCapture();
 // Queues `code` for `window`; raised while one of our X messages is being handled,
-// it stands in for that message's own entry. `control` 0 names no control.
+// it stands in for that message's own entry and keeps its pointer position.
+// `control` 0 names no control.
 void raiseEvent(int code, int window, int control = 0);
 void dropEventsOf(int window);
 
@@ -34,11 +44,11 @@ void dropEventsOf(int window);
 void forgetControlsOf(int window);            // the widgets go with their window
 
 // ---- Paint (paint.cpp)
-// Copies the image last painted into `window` again onto the window's current drawable
-// and returns the area it covers; nothing when no image was painted there yet.
-std::optional<Box> repaintLastImage(int window);
-void forgetPaintOf(int window);
-void freeImageMirrors();
+// Copies the pixels last painted into `window` again onto the window's current drawable
+// and returns the area they cover; nothing when nothing was painted there yet.
+std::optional<Box> repaintLastPixels(int window);
+void forgetPaintOf(int window);            // frees the window's server-side copy
+void freePaintCopies();
 
 // ---- Accelerated screen (accelerated_screen.cpp)
 void closeAcceleratedScreenOf(int window);

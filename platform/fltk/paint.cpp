@@ -1,8 +1,8 @@
-// Painting images into windows: each image has a pixmap mirror on the server, uploaded
-// again only when the image changed; a paint is then one server-side copy.
+// Painting pixels into windows: each window keeps a pixmap copy of the pixels painted into
+// it on the server, uploaded again only when their revision moved; a paint is then one
+// server-side copy.
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
-#include "platform/image_store.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -15,21 +15,16 @@ namespace platform {
 
 namespace {
 
-struct Mirror {
+struct ServerCopy {
     Fl_Offscreen pixmap = 0;
     int width = 0;
     int height = 0;
     std::uint64_t revision = 0;
-};
-
-struct Placement {
-    int image = 0;
-    int x = 0;
+    int x = 0;                     // where in the window the pixels go
     int y = 0;
 };
 
-std::map<int, Mirror> mirrors;          // by image number
-std::map<int, Placement> lastPainted;   // by window number
+std::map<int, ServerCopy> copies;  // by window number
 GC copyGc = nullptr;
 
 // IncludeInferiors: the copy also covers the accelerated screen's 1 x 1 child window.
@@ -45,91 +40,75 @@ GC copyContext(Drawable drawable)
     return copyGc;
 }
 
-void dropMirror(int image)
+void dropPixmap(ServerCopy& copy)
 {
-    const auto found = mirrors.find(image);
-    if (found == mirrors.end())
+    if (copy.pixmap)
+        fl_delete_offscreen(copy.pixmap);
+    copy = ServerCopy{};
+}
+
+// Brings the window's copy up to `pixels`, uploading only when they changed.
+void refresh(ServerCopy& copy, const PixelsView& pixels)
+{
+    if (copy.pixmap && copy.revision == pixels.revision && copy.width == pixels.width &&
+        copy.height == pixels.height)
         return;
-    fl_delete_offscreen(found->second.pixmap);
-    mirrors.erase(found);
-}
-
-void upload(Fl_Offscreen pixmap, const Raster& raster)
-{
-    fl_begin_offscreen(pixmap);
-    fl_draw_image(raster.rgb.data(), 0, 0, raster.width, raster.height, 3, 0);
+    if (copy.width != pixels.width || copy.height != pixels.height)
+        dropPixmap(copy);
+    if (!copy.pixmap) {
+        copy.pixmap = fl_create_offscreen(pixels.width, pixels.height);
+        copy.width = pixels.width;
+        copy.height = pixels.height;
+    }
+    fl_begin_offscreen(copy.pixmap);
+    fl_draw_image(pixels.rgb, 0, 0, pixels.width, pixels.height, 3, 0);
     fl_end_offscreen();
+    copy.revision = pixels.revision;
 }
 
-// The mirror holding the image's current pixels; nullptr when there is no such image.
-const Mirror* currentMirror(int image)
+void copyToWindow(const ServerCopy& copy, Drawable target)
 {
-    const Raster* raster = rasterOf(image);
-    if (!raster || raster->width <= 0 || raster->height <= 0) {
-        dropMirror(image);
-        return nullptr;
-    }
-    const std::uint64_t revision = imageRevision(image);
-    if (const auto found = mirrors.find(image); found != mirrors.end()) {
-        if (found->second.revision == revision)
-            return &found->second;
-        if (found->second.width != raster->width || found->second.height != raster->height)
-            dropMirror(image);
-    }
-    Mirror& mirror = mirrors[image];
-    if (!mirror.pixmap) {
-        mirror.pixmap = fl_create_offscreen(raster->width, raster->height);
-        mirror.width = raster->width;
-        mirror.height = raster->height;
-    }
-    upload(mirror.pixmap, *raster);
-    mirror.revision = revision;
-    return &mirror;
-}
-
-void copyMirror(const Mirror& mirror, Drawable target, int x, int y)
-{
-    XCopyArea(fl_display, mirror.pixmap, target, copyContext(target), 0, 0,
-              static_cast<unsigned>(mirror.width), static_cast<unsigned>(mirror.height), x, y);
+    XCopyArea(fl_display, copy.pixmap, target, copyContext(target), 0, 0, static_cast<unsigned>(copy.width),
+              static_cast<unsigned>(copy.height), copy.x, copy.y);
 }
 
 }  // namespace
 
-void paintImage(int window, int image, int x, int y)
+void paintPixels(int window, const PixelsView& pixels, int x, int y)
 {
     const TopWindow* target = topWindow(window);
-    if (!target || !fl_xid(target))
+    if (!target || !fl_xid(target) || pixels.width <= 0 || pixels.height <= 0 || !pixels.rgb)
         return;
-    const Mirror* mirror = currentMirror(image);
-    if (!mirror)
-        return;
-    lastPainted[window] = {image, x, y};
-    copyMirror(*mirror, fl_xid(target), x, y);
+    ServerCopy& copy = copies[window];
+    refresh(copy, pixels);
+    copy.x = x;
+    copy.y = y;
+    copyToWindow(copy, fl_xid(target));
 }
 
-std::optional<Box> repaintLastImage(int window)
+std::optional<Box> repaintLastPixels(int window)
 {
-    const auto found = lastPainted.find(window);
-    if (found == lastPainted.end())
+    const auto found = copies.find(window);
+    if (found == copies.end() || !found->second.pixmap)
         return std::nullopt;
-    const Placement placement = found->second;
-    const Mirror* mirror = currentMirror(placement.image);
-    if (!mirror)
-        return std::nullopt;
-    copyMirror(*mirror, fl_window, placement.x, placement.y);
-    return Box{placement.x, placement.y, mirror->width, mirror->height};
+    const ServerCopy& copy = found->second;
+    copyToWindow(copy, fl_window);
+    return Box{copy.x, copy.y, copy.width, copy.height};
 }
 
 void forgetPaintOf(int window)
 {
-    lastPainted.erase(window);
+    const auto found = copies.find(window);
+    if (found == copies.end())
+        return;
+    dropPixmap(found->second);
+    copies.erase(found);
 }
 
-void freeImageMirrors()
+void freePaintCopies()
 {
-    while (!mirrors.empty())
-        dropMirror(mirrors.begin()->first);
-    lastPainted.clear();
+    while (!copies.empty())
+        forgetPaintOf(copies.begin()->first);
     if (copyGc) {
         XFreeGC(fl_display, copyGc);
         copyGc = nullptr;

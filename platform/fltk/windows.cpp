@@ -1,5 +1,4 @@
 // Top-level windows: their numbers, placement by the outer frame, decorations, activation.
-#include "app/app_icon.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
 #include "platform/fltk/x_errors.h"
@@ -23,18 +22,14 @@ std::vector<int> openingOrder;
 
 }  // namespace
 
-// The application icon goes on every window through here. It is drawn afresh (about a
-// quarter of a millisecond for all four sizes) rather than kept; FLTK copies the images
-// and publishes them as _NET_WM_ICON at once when the window is shown already.
-void publishWindowIcons(Fl_Window& window)
+// FLTK copies the images and publishes them as _NET_WM_ICON at once, as the window is
+// shown already.
+void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons)
 {
-    std::vector<IconImage> icons;
-    icons.reserve(AppIconSizes.size());   // the images point into these pixels
     std::vector<std::unique_ptr<Fl_RGB_Image>> images;
     std::vector<const Fl_RGB_Image*> imageList;
-    for (const int size : AppIconSizes) {
-        icons.push_back(drawAppIcon(size));
-        images.push_back(std::make_unique<Fl_RGB_Image>(icons.back().rgba.data(), size, size, 4));
+    for (const OwnedIcon& icon : icons) {
+        images.push_back(std::make_unique<Fl_RGB_Image>(icon.rgba.data(), icon.size, icon.size, 4));
         imageList.push_back(images.back().get());
     }
     window.icons(imageList.data(), static_cast<int>(imageList.size()));
@@ -92,16 +87,27 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
     XMoveWindow(fl_display, xid, outerX, outerY);
 }
 
+// A dialog says so before it is mapped: transient for its owner, of the dialog type and
+// modal, so window managers keep it above the owner and attach it there.
+void markAsDialogOf(Window xid, Window ownerXid)
+{
+    XSetTransientForHint(fl_display, xid, ownerXid);
+    setAtomList(xid, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+    setAtomList(xid, "_NET_WM_STATE", {"_NET_WM_STATE_MODAL"});
+}
+
 // Shows the window with our placement and decorations already in place when the window
 // manager first looks at it: it cannot read the window before the server is released.
 // show() only creates and maps the window and waits for no other client (input methods
 // are talked to when the display opens and on focus), so the grab cannot dead-lock.
-void showPlaced(TopWindow& window, const WindowLayout& layout)
+void showPlaced(TopWindow& window, const WindowLayout& layout, const TopWindow* owner)
 {
     XGrabServer(fl_display);
     window.show();
     placeOuterFrame(fl_xid(&window), layout.outerX, layout.outerY);
     setDecorations(fl_xid(&window), layout.hasMinimizeMaximize);
+    if (owner)
+        markAsDialogOf(fl_xid(&window), fl_xid(owner));
     XUngrabServer(fl_display);
     XFlush(fl_display);
 }
@@ -134,9 +140,8 @@ bool isViewable(Window xid)
 
 // Without such a manager the focus is set directly, which X allows only on a viewable window.
 // A window just shown is not viewable until a manager, if any, has framed and mapped it; it
-// gets the focus when it shows (focusWhenViewable).
+// gets the focus when it shows (giveFocusOnceViewable).
 Window focusWhenViewable = None;
-bool watchingForViewable = false;
 
 void focusDirectly(Window xid)
 {
@@ -146,36 +151,15 @@ void focusDirectly(Window xid)
     XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
 }
 
-int focusOnceViewable(void* event, void*)
-{
-    const XEvent& xevent = *static_cast<const XEvent*>(event);
-    const bool shows = xevent.type == MapNotify || xevent.type == Expose;
-    if (shows && focusWhenViewable != None && xevent.xany.window == focusWhenViewable && isViewable(focusWhenViewable)) {
-        focusDirectly(focusWhenViewable);
-        focusWhenViewable = None;
-    }
-    return 0;
-}
-
 void requestActivation(Window xid)
 {
     if (managerActivatesWindows()) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = xid;
-        message.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 1;   // asked by the application itself
-        message.xclient.data.l[1] = static_cast<long>(fl_event_time);
-        XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        constexpr long AskedByTheApplication = 1;
+        askWindowManager(xid, "_NET_ACTIVE_WINDOW", {AskedByTheApplication, static_cast<long>(fl_event_time)});
     } else if (isViewable(xid)) {
         focusWhenViewable = None;
         focusDirectly(xid);
     } else {
-        if (!watchingForViewable)
-            Fl::add_system_handler(focusOnceViewable, nullptr);
-        watchingForViewable = true;
         focusWhenViewable = xid;
     }
     XFlush(fl_display);
@@ -202,6 +186,16 @@ TopWindow* topWindow(int window)
     return found == openWindows.end() ? nullptr : found->second.get();
 }
 
+void giveFocusOnceViewable(const XEvent& xevent)
+{
+    const bool shows = xevent.type == MapNotify || xevent.type == Expose;
+    if (shows && focusWhenViewable != None && xevent.xany.window == focusWhenViewable &&
+        isViewable(focusWhenViewable)) {
+        focusDirectly(focusWhenViewable);
+        focusWhenViewable = None;
+    }
+}
+
 int firstOpenedWindow()
 {
     return openingOrder.empty() ? -1 : openingOrder.front();
@@ -220,17 +214,25 @@ bool openWindow(int window, const WindowLayout& layout)
 {
     if (!fl_display || topWindow(window) || layout.clientWidth <= 0 || layout.clientHeight <= 0)
         return false;
+    TopWindow* owner = layout.owner != window ? topWindow(layout.owner) : nullptr;
     auto created = std::make_unique<TopWindow>(window, layout);
     created->position(layout.outerX, layout.outerY);
     created->size_range(layout.clientWidth, layout.clientHeight);
     created->default_cursor(FL_CURSOR_ARROW);
-    showPlaced(*created, layout);
+    showPlaced(*created, layout, owner);
     if (!fl_xid(created.get()))
         return false;
     requestActivation(fl_xid(created.get()));
+    if (owner)
+        owner->dialog = window;
     openWindows[window] = std::move(created);
     openingOrder.push_back(window);
     return true;
+}
+
+bool isWindowOpen(int window)
+{
+    return topWindow(window) != nullptr;
 }
 
 void closeWindow(int window)
@@ -243,9 +245,13 @@ void closeWindow(int window)
     closeAcceleratedScreenOf(window);
     forgetPaintOf(window);
     forgetControlsOf(window);
-    found->second->hide();
+    found->second->close();
     openWindows.erase(found);
     std::erase(openingOrder, window);
+    for (auto& [number, other] : openWindows) {
+        if (other->dialog == window)
+            other->dialog = -1;
+    }
     dropEventsOf(window);
 }
 

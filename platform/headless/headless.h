@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,12 +17,15 @@ enum class Failure { Display, Graphics, Keyboard, Mouse, MainWindow, InfoWindow,
 
 // One fetch result. A NoEvent entry is a moment with nothing pending: a poll returns 0
 // for it, a wait skips over it. `pointer` moves the pointer (client coordinates of the
-// main window) just as the entry is fetched.
+// main window) just as the entry is fetched; `carried` is the position the message
+// itself says the pointer was at.
 struct ScriptedEvent {
     int code = platform::NoEvent;
     int window = 0;
     int control = 0;
     std::optional<platform::Point> pointer = std::nullopt;
+    std::optional<platform::Point> carried = std::nullopt;
+    bool evenWhileDisabled = false;   // raised by the platform itself, as for an end signal
 };
 
 struct WindowRecord {
@@ -62,6 +66,8 @@ std::vector<int> controlsOf(int window);         // in creation order
 // "W" for each blocking fetch, "P" for each poll, in order.
 const std::string& fetchLog();
 int paintCount();
+// The pixels of the last paint into a window, copied; empty before the first.
+std::vector<std::uint8_t> paintedPixels(int window);
 std::optional<std::string> clipboard();          // nothing until a text was put there
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();   // title, text
 const std::vector<std::string>& openedLinks();

@@ -1,5 +1,4 @@
 // The headless double of the platform layer: a scripted desktop in memory.
-// Images come from the shared image store, as in the real program.
 #include "platform/headless/headless.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@ struct Desktop {
     std::deque<headless::ScriptedEvent> script;
     platform::Point pointer{-1, -1};
     platform::Point screenPointer;
-    int lastWindow = 0;
-    int lastControl = 0;
     std::map<int, headless::WindowRecord> windows;
     std::vector<int> openingOrder;
     int endingSignal = 0;
@@ -26,6 +23,7 @@ struct Desktop {
     int groupCount = 0;
     std::string fetchLog;
     int paints = 0;
+    std::map<int, std::vector<std::uint8_t>> painted;
     std::optional<std::string> clipboard;
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     std::vector<std::string> links;
@@ -45,13 +43,25 @@ headless::ControlRecord* findControl(int number)
     return found == desktop.controls.end() ? nullptr : &found->second;
 }
 
-int deliver(const headless::ScriptedEvent& event)
+// What the user does to a disabled window reaches it only as raw activity, as with the
+// real toolkit: no click, control or close event.
+constexpr int SwallowedInputCode = 105;
+
+bool disabled(int window)
+{
+    const auto found = desktop.windows.find(window);
+    return found != desktop.windows.end() && found->second.disabled;
+}
+
+platform::Event deliver(const headless::ScriptedEvent& event)
 {
     if (event.pointer)
         desktop.pointer = *event.pointer;
-    desktop.lastWindow = event.window;
-    desktop.lastControl = event.control;
-    return event.code;
+    const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
+                       event.code == platform::CloseEvent;
+    if (named && disabled(event.window) && !event.evenWhileDisabled)
+        return {SwallowedInputCode, event.window, 0, event.carried};
+    return {event.code, event.window, event.control, event.carried};
 }
 
 }  // namespace
@@ -71,7 +81,7 @@ void receiveEndSignal(int signal)
     if (desktop.endingSignal == 0)
         desktop.endingSignal = signal;
     if (!desktop.openingOrder.empty())
-        queue({platform::CloseEvent, desktop.openingOrder.front()});
+        queue({.code = platform::CloseEvent, .window = desktop.openingOrder.front(), .evenWhileDisabled = true});
 }
 void setPointer(platform::Point client) { desktop.pointer = client; }
 void setScreenPointer(platform::Point screen) { desktop.screenPointer = screen; }
@@ -111,6 +121,12 @@ std::vector<int> controlsOf(int window)
 
 const std::string& fetchLog() { return desktop.fetchLog; }
 int paintCount() { return desktop.paints; }
+
+std::vector<std::uint8_t> paintedPixels(int window)
+{
+    const auto found = desktop.painted.find(window);
+    return found == desktop.painted.end() ? std::vector<std::uint8_t>() : found->second;
+}
 std::optional<std::string> clipboard() { return desktop.clipboard; }
 const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return desktop.messageBoxes; }
 const std::vector<std::string>& openedLinks() { return desktop.links; }
@@ -141,7 +157,7 @@ void showMessageBox(std::string_view title, std::string_view text)
 bool openWindow(int window, const WindowLayout& layout)
 {
     const bool refused = window == 0 ? failing(headless::Failure::MainWindow) : failing(headless::Failure::InfoWindow);
-    if (refused)
+    if (refused || isWindowOpen(window))
         return false;
     headless::WindowRecord& record = desktop.windows[window];
     record.open = true;
@@ -152,6 +168,12 @@ bool openWindow(int window, const WindowLayout& layout)
     ++record.activateCount;
     desktop.openingOrder.push_back(window);
     return true;
+}
+
+bool isWindowOpen(int window)
+{
+    const auto found = desktop.windows.find(window);
+    return found != desktop.windows.end() && found->second.open;
 }
 
 void closeWindow(int window)
@@ -175,7 +197,7 @@ void minimizeWindow(int window) { ++desktop.windows[window].minimizeCount; }
 
 bool createControl(int window, int control, ControlKind kind, Box box, std::string_view text)
 {
-    if (!desktop.windows[window].open)
+    if (!isWindowOpen(window) || desktop.controls.contains(control) || box.width <= 0 || box.height <= 0)
         return false;
     const bool option = kind == ControlKind::OptionButton;
     if (option && !(desktop.lastWasOption && desktop.lastControlWindow == window))
@@ -216,7 +238,7 @@ std::string fieldText(int control)
 }
 
 // A dry script ends the run as if the user had closed the main window.
-int waitEvent()
+Event waitEvent()
 {
     desktop.fetchLog += 'W';
     while (!desktop.script.empty() && desktop.script.front().code == NoEvent)
@@ -228,28 +250,30 @@ int waitEvent()
     return deliver(event);
 }
 
-int pollEvent()
+Event pollEvent()
 {
     desktop.fetchLog += 'P';
     if (desktop.script.empty())
-        return NoEvent;
+        return {};
     const headless::ScriptedEvent event = desktop.script.front();
     desktop.script.pop_front();
     if (event.code == NoEvent) {
         if (event.pointer)
             desktop.pointer = *event.pointer;
-        return NoEvent;
+        return {};
     }
     return deliver(event);
 }
 
-int eventWindow() { return desktop.lastWindow; }
-int eventControl() { return desktop.lastControl; }
-
 Point pointerInClient(int) { return desktop.pointer; }
 Point pointerOnScreen() { return desktop.screenPointer; }
 
-void paintImage(int, int, int, int) { ++desktop.paints; }
+void paintPixels(int window, const PixelsView& pixels, int, int)
+{
+    ++desktop.paints;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    desktop.painted[window].assign(pixels.rgb, pixels.rgb + bytes);
+}
 
 bool putClipboardText(std::string_view text)
 {

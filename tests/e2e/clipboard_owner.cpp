@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     const bool taken = platform::putClipboardText(text);
     const timespec pause{0, 1'000'000};
     while (taken && !endRequested) {
-        if (platform::pollEvent() == platform::NoEvent)
+        if (platform::pollEvent().code == platform::NoEvent)
             nanosleep(&pause, nullptr);
     }
     platform::closeServices();

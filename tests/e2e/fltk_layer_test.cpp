@@ -4,6 +4,7 @@
 // Input comes through XTest on the test's own connection, as a user's would.
 #include <gtest/gtest.h>
 
+#include "image/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
 #include "standard_error_capture.h"
@@ -31,34 +32,33 @@ constexpr auto EventTimeout = 3s;
 constexpr auto QuietPeriod = 400ms;   // how long "nothing happens" is watched for
 
 constexpr int TestWindow = 0;
-constexpr int TestImage = 0;
 const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
                                      .title = "Layer test", .hasMinimizeMaximize = true};
 
-struct Fetched {
-    int code = platform::NoEvent;
-    int window = -1;
-    int control = 0;
-};
+platform::PixelsView viewOf(const Raster& raster)
+{
+    return {raster.width, raster.height, raster.rgb.data(), raster.revision};
+}
 
 // Runs the layer's event processing while waiting, as the program's loop would.
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     return waitUntil([&] {
-        while (platform::pollEvent() != platform::NoEvent) {
+        while (platform::pollEvent().code != platform::NoEvent) {
         }
         return condition();
     }, timeout);
 }
 
 // The next click, control or close event; raw activity on the way is passed over.
-std::optional<Fetched> nextNamedEvent(std::chrono::milliseconds timeout = EventTimeout)
+std::optional<platform::Event> nextNamedEvent(std::chrono::milliseconds timeout = EventTimeout)
 {
-    std::optional<Fetched> named;
+    std::optional<platform::Event> named;
     waitUntil([&] {
-        for (int code = platform::pollEvent(); code != platform::NoEvent; code = platform::pollEvent()) {
-            if (code <= platform::CloseEvent) {
-                named = Fetched{code, platform::eventWindow(), platform::eventControl()};
+        for (platform::Event event = platform::pollEvent(); event.code != platform::NoEvent;
+             event = platform::pollEvent()) {
+            if (event.code <= platform::CloseEvent) {
+                named = event;
                 return true;
             }
         }
@@ -85,7 +85,6 @@ protected:
     void TearDown() override
     {
         platform::closeWindow(TestWindow);
-        platform::freeImage(TestImage);
         pumpUntil([] { return true; }, 0ms);
     }
 
@@ -136,13 +135,13 @@ protected:
 
     void expectNoNamedEvent() const
     {
-        const std::optional<Fetched> fetched = nextNamedEvent(QuietPeriod);
+        const std::optional<platform::Event> fetched = nextNamedEvent(QuietPeriod);
         EXPECT_FALSE(fetched) << "unexpected event " << fetched->code << " of control " << fetched->control;
     }
 
     void expectControlEvent(int control) const
     {
-        const std::optional<Fetched> fetched = nextNamedEvent();
+        const std::optional<platform::Event> fetched = nextNamedEvent();
         ASSERT_TRUE(fetched) << "no event from control " << control;
         EXPECT_EQ(fetched->code, platform::ControlEvent);
         EXPECT_EQ(fetched->window, TestWindow);
@@ -233,7 +232,7 @@ TEST_F(LayerTest, LeftReleaseIsAClickOnlyWhereNoControlTakesThePointer)
             expectNoNamedEvent();
             continue;
         }
-        const std::optional<Fetched> fetched = nextNamedEvent();
+        const std::optional<platform::Event> fetched = nextNamedEvent();
         ASSERT_TRUE(fetched);
         EXPECT_EQ(fetched->code, row.expectedCode);
         EXPECT_EQ(fetched->window, TestWindow);
@@ -303,7 +302,7 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
                        SubstructureRedirectMask | SubstructureNotifyMask, &request);
             XFlush(display());
         }
-        const std::optional<Fetched> fetched = nextNamedEvent(row.expectClose ? EventTimeout : QuietPeriod);
+        const std::optional<platform::Event> fetched = nextNamedEvent(row.expectClose ? EventTimeout : QuietPeriod);
         EXPECT_EQ(fetched.has_value(), row.expectClose);
         if (fetched) {
             EXPECT_EQ(fetched->code, platform::CloseEvent);
@@ -329,12 +328,12 @@ TEST_F(LayerTest, DisabledWindowTakesNoInputButItsMotionStillCounts)
 
     moveTo(200, 100);
     moveTo(201, 101);
-    EXPECT_TRUE(waitUntil([] { return platform::pollEvent() > platform::CloseEvent; }, EventTimeout))
+    EXPECT_TRUE(waitUntil([] { return platform::pollEvent().code > platform::CloseEvent; }, EventTimeout))
         << "motion over a disabled window must still wake the loop";
 
     platform::enableWindow(TestWindow);
     clickAt(250, 150);
-    const std::optional<Fetched> fetched = nextNamedEvent();
+    const std::optional<platform::Event> fetched = nextNamedEvent();
     ASSERT_TRUE(fetched);
     EXPECT_EQ(fetched->code, platform::LeftClickEvent);
 }
@@ -342,19 +341,20 @@ TEST_F(LayerTest, DisabledWindowTakesNoInputButItsMotionStillCounts)
 TEST_F(LayerTest, AnIdleLoopThatPaintsEveryPassFetchesNothing)
 {
     openSettled();
-    ASSERT_TRUE(platform::createImage(TestImage, 40, 30));
+    const Raster image = makeRaster(40, 30);
     settlePointerAt(250, 150);
-    while (platform::pollEvent() != platform::NoEvent) {
+    while (platform::pollEvent().code != platform::NoEvent) {
     }
-    const bool woken = waitUntil([] {
-        platform::paintImage(TestWindow, TestImage, 0, 0);
-        return platform::pollEvent() != platform::NoEvent;
+    const bool woken = waitUntil([&] {
+        platform::paintPixels(TestWindow, viewOf(image), 0, 0);
+        return platform::pollEvent().code != platform::NoEvent;
     }, QuietPeriod);
     EXPECT_FALSE(woken) << "painting made activity of its own: the loop would never sleep";
 
     moveTo(60, 60);
-    EXPECT_TRUE(waitUntil([] { return platform::pollEvent() > platform::CloseEvent; }, EventTimeout));
-    EXPECT_EQ(platform::eventWindow(), TestWindow);
+    platform::Event woke;
+    EXPECT_TRUE(waitUntil([&] { return (woke = platform::pollEvent()).code > platform::CloseEvent; }, EventTimeout));
+    EXPECT_EQ(woke.window, TestWindow);
 }
 
 TEST_F(LayerTest, ClosingAWindowDropsItsQueuedEvents)
@@ -365,9 +365,9 @@ TEST_F(LayerTest, ClosingAWindowDropsItsQueuedEvents)
         moveTo(70 + step, 70 + step);
     XSync(display(), False);
     // One fetch takes in every message that has arrived and returns the first.
-    ASSERT_TRUE(waitUntil([] { return platform::pollEvent() != platform::NoEvent; }, EventTimeout));
+    ASSERT_TRUE(waitUntil([] { return platform::pollEvent().code != platform::NoEvent; }, EventTimeout));
     platform::closeWindow(TestWindow);
-    EXPECT_EQ(platform::pollEvent(), platform::NoEvent);
+    EXPECT_EQ(platform::pollEvent().code, platform::NoEvent);
 }
 
 TEST_F(LayerTest, PointerIsGivenInClientCoordinatesAndMinusOneOutside)
@@ -405,27 +405,27 @@ TEST_F(LayerTest, PaintShowsTheImagePixelForPixelAndFollowsItsChanges)
 {
     openSettled();
     ASSERT_TRUE(platform::openAcceleratedScreen(TestWindow, 0, 0, 1, 1));
-    ASSERT_TRUE(platform::createImage(TestImage, 40, 30));
-    platform::fillBox(TestImage, 0, 0, 20, 30, makeColor24(255, 0, 0));
-    platform::fillBox(TestImage, 20, 0, 20, 30, makeColor24(0, 0, 255));
-    platform::fillBox(TestImage, 0, 0, 1, 1, makeColor24(0, 255, 0));
+    Raster image = makeRaster(40, 30);
+    fillBox(image, 0, 0, 20, 30, makeColor24(255, 0, 0));
+    fillBox(image, 20, 0, 20, 30, makeColor24(0, 0, 255));
+    fillBox(image, 0, 0, 1, 1, makeColor24(0, 255, 0));
 
     const auto matchesImage = [&] {
         const ScreenBlock shown = readClient(0, 0, 40, 30);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
-                const Color24 drawn = platform::readPixel(TestImage, x, y);
+                const Color24 drawn = readPixel(image, x, y);
                 if (shown.at(x, y) != Rgb{redOf(drawn), greenOf(drawn), blueOf(drawn)})
                     return false;
             }
         }
         return true;
     };
-    platform::paintImage(TestWindow, TestImage, 0, 0);
+    platform::paintPixels(TestWindow, viewOf(image), 0, 0);
     EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "the accelerated screen hides pixel (0, 0)?";
 
-    platform::fillBox(TestImage, 10, 10, 20, 10, makeColor24(255, 255, 0));
-    platform::paintImage(TestWindow, TestImage, 0, 0);
+    fillBox(image, 10, 10, 20, 10, makeColor24(255, 255, 0));
+    platform::paintPixels(TestWindow, viewOf(image), 0, 0);
     EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "the change never reached the window";
 }
 

@@ -5,7 +5,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "close_requests.h"
 #include "picker_run.h"
 #include "process_activity.h"

@@ -10,7 +10,7 @@
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "picker_fixture.h"
 #include "picker_run.h"
 #include "program_processes.h"

@@ -1,7 +1,7 @@
 #include "picker_fixture.h"
 
 #include "click_delivery.h"
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>

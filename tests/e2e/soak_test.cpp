@@ -11,7 +11,7 @@
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "close_requests.h"
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "picker_run.h"
 #include "reference_formats.h"
 #include "text_typing.h"

@@ -5,7 +5,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "picker_fixture.h"
 #include "process_activity.h"
 #include "reference_formats.h"

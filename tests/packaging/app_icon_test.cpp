@@ -1,5 +1,5 @@
-#include "app/app_icon.h"
-#include "picker/palette.h"
+#include "image/app_icon.h"
+#include "image/palette.h"
 
 #include <gtest/gtest.h>
 

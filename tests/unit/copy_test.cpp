@@ -1,5 +1,4 @@
-#include "app/handles.h"
-#include "colour/copy.h"
+#include "control_numbers.h"
 #include "program_fixture.h"
 
 namespace {
@@ -52,7 +51,7 @@ TEST_F(Copy, ABusyClipboardIsNotReportedAsCopied)
     headless::fail(headless::Failure::Clipboard);
     clickAt(240, 643);
     EXPECT_FALSE(headless::clipboard());
-    EXPECT_EQ(text(LastCopyLabel), NothingCopiedText);
+    EXPECT_EQ(text(LastCopyLabel), "Nothing copied: the clipboard could not be taken");
 }
 
 }  // namespace

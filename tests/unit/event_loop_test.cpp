@@ -1,4 +1,4 @@
-#include "app/handles.h"
+#include "control_numbers.h"
 #include "program_fixture.h"
 
 #include <csignal>
@@ -39,9 +39,24 @@ TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
     moveTo(10, 10);
     headless::setPointer({123, 6});   // the pointer moved on, but nothing was fetched for it
     pass(platform::NoEvent);
-    EXPECT_EQ(state.eventCode, 0);
+    EXPECT_EQ(state.event.code, 0);
     EXPECT_EQ(state.pollCredit, 0);
     EXPECT_EQ(text(HexValueLabel), "FF0000");
+}
+
+TEST_F(EventLoop, AClickIsResolvedWhereTheButtonWentUpNotWhereThePointerIsNow)
+{
+    moveTo(30, 30);
+    // The release over pure red is fetched only after the pointer has moved on.
+    headless::queue({platform::LeftClickEvent, MainWindow, 0, platform::Point{30, 30}, platform::Point{123, 6}});
+    runPass(state);
+    EXPECT_EQ(headless::clipboard(), "255,0,0");
+    EXPECT_EQ(state.picker.markerX, 123);
+
+    // A message of another window says nothing about the main window's client area.
+    headless::queue({MotionCode, InfoWindow, 0, platform::Point{240, 643}, platform::Point{5, 5}});
+    runPass(state);
+    EXPECT_EQ(text(HexValueLabel), "FFFFFF");
 }
 
 TEST_F(EventLoop, EndsAfterThePassThatHandlesTheMainWindowsClose)
@@ -87,7 +102,7 @@ TEST_F(EventLoop, ClosingTheInfoWindowDoesNotEndTheProgramInTheSamePass)
     pass(platform::CloseEvent, InfoWindow);
     EXPECT_FALSE(headless::window(InfoWindow)->open);
     EXPECT_FALSE(headless::window(MainWindow)->disabled);
-    EXPECT_EQ(state.eventWindow, InfoWindow) << "the pass keeps the window of its own fetch";
+    EXPECT_EQ(state.event.window, InfoWindow) << "the pass keeps the window of its own fetch";
     EXPECT_EQ(state.quitRequested, 0);
 }
 

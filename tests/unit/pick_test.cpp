@@ -1,6 +1,6 @@
-#include "app/handles.h"
+#include "control_numbers.h"
 #include "picker/grid_geometry.h"
-#include "picker/palette.h"
+#include "image/palette.h"
 #include "program_fixture.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr const char* MarkerRows[7] = {
 
 // Every pixel of the palette image is what the table draws, except a marker at
 // the given swatch (1-based cell), if any.
-void expectPaletteImage(int markedColumn, int markedRow)
+void expectPaletteImage(const Raster& image, int markedColumn, int markedRow)
 {
     const int centreX = swatchCentre(markedColumn);
     const int centreY = swatchCentre(markedRow);
@@ -31,7 +31,7 @@ void expectPaletteImage(int markedColumn, int markedRow)
                 const char mark = MarkerRows[dy + 3][dx + 3];
                 expected = mark == 'B' ? Black : mark == 'W' ? White : expected;
             }
-            if (platform::readPixel(PaletteImage, x, y) != expected && ++wrong <= 5)
+            if (readPixel(image, x, y) != expected && ++wrong <= 5)
                 ADD_FAILURE() << "pixel " << x << "," << y;
         }
     EXPECT_EQ(wrong, 0);
@@ -43,7 +43,7 @@ TEST_F(Pick, FirstPickMarksTheSwatchAndCopiesItsColour)
     EXPECT_EQ(state.picker.markerX, 32);
     EXPECT_EQ(state.picker.markerY, 32);
     EXPECT_EQ(state.picker.clickedColor, paletteColor(2, 2));
-    expectPaletteImage(3, 3);
+    expectPaletteImage(state.picker.paletteImage, 3, 3);
     EXPECT_EQ(headless::clipboard(), "77,19,0");
     EXPECT_EQ(text(LastCopyLabel), "77,19,0");
     EXPECT_EQ(text(HexValueLabel), "4D1300");
@@ -54,9 +54,9 @@ TEST_F(Pick, PickingAgainRestoresTheOldBlockAndReadsTheTrueColour)
     clickAt(123, 6);
     clickAt(120, 5);                    // same swatch, near the marker
     EXPECT_EQ(headless::clipboard(), "255,0,0") << "the centre is read after the old marker is gone";
-    expectPaletteImage(10, 1);
+    expectPaletteImage(state.picker.paletteImage, 10, 1);
     clickAt(240, 643);                  // white, bottom-right swatch
-    expectPaletteImage(19, 50);
+    expectPaletteImage(state.picker.paletteImage, 19, 50);
     EXPECT_EQ(headless::clipboard(), "255,255,255");
 }
 
@@ -73,7 +73,7 @@ TEST_F(Pick, GapLinesPickTheSwatchLeftOfOrAboveThem)
         EXPECT_EQ(state.picker.markerX, swatchCentre(click.column));
         EXPECT_EQ(state.picker.markerY, swatchCentre(click.row));
         EXPECT_EQ(state.picker.clickedColor, paletteColor(click.row - 1, click.column - 1));
-        expectPaletteImage(click.column, click.row);
+        expectPaletteImage(state.picker.paletteImage, click.column, click.row);
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(Pick, ClickOutsideThePaletteCopiesBlackAndKeepsTheMarker)
     EXPECT_EQ(headless::clipboard(), "0,0,0");
     EXPECT_EQ(text(LastCopyLabel), "0,0,0");
     EXPECT_EQ(state.picker.markerX, 123);
-    expectPaletteImage(10, 1);
+    expectPaletteImage(state.picker.paletteImage, 10, 1);
 }
 
 TEST_F(Pick, HeldColourStaysWhatTheTrackingShowedNotTheClickedColour)

@@ -4,6 +4,8 @@
 
 #include "app/event_loop.h"
 #include "app/startup.h"
+#include "info/info_window.h"
+#include "picker/main_window.h"
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,8 @@
-#include "app/handles.h"
-#include "picker/palette.h"
-#include "picker/raster.h"
-#include "platform/image_store.h"
-#include "platform/platform.h"
+#include "image/raster.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
-#include <string>
 
 namespace {
 
@@ -141,206 +135,34 @@ TEST(RasterTest, GrabBlockKeepsItsSizeAndIsBlackOutsideTheSource)
     EXPECT_EQ(readPixel(block, 0, 3), 0u);
 }
 
-// ---- The image store, used the way the program uses it
-
-class ImageStoreTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (int image = 0; image < 8; ++image)
-            platform::freeImage(image);
-    }
-
-    // 950 swatches of 12 x 12 at a pitch of 13, gap lines left black.
-    static void buildPaletteImage()
-    {
-        ASSERT_TRUE(platform::createImage(PaletteImage, PaletteImageWidth, PaletteImageHeight));
-        platform::beginDrawing(PaletteImage);
-        for (int row = 0; row < PaletteRows; ++row)
-            for (int column = 0; column < PaletteColumns; ++column)
-                platform::fillBox(PaletteImage, SwatchPitch * column, SwatchPitch * row, SwatchSize,
-                                  SwatchSize, paletteColor(row, column));
-        platform::endDrawing(PaletteImage);
-        ASSERT_TRUE(platform::createImage(MarkerBackup, 10, 10));
-    }
-
-    static void drawMarker(int centreX, int centreY)
-    {
-        platform::fillDisc(PaletteImage, centreX, centreY, 3, 0x000000);
-        platform::fillDisc(PaletteImage, centreX, centreY, 2, 0xFFFFFF);
-    }
-
-    static Raster paletteRaster() { return *platform::rasterOf(PaletteImage); }
-};
-
-TEST_F(ImageStoreTest, PaletteImageEdgePixels)
+TEST(RasterTest, RevisionMovesWithEveryChangeAndIsNeverShared)
 {
-    buildPaletteImage();
-    struct Case {
-        int x, y;
-        Color24 color;
-        const char* what;
-    };
-    const Case cases[] = {
-        {0, 0, 26, "row 0, column 0 is (26, 0, 0)"},
-        {11, 11, 26, "last pixel of the first swatch"},
-        {12, 0, 0, "vertical gap"},
-        {0, 12, 0, "horizontal gap"},
-        {123, 6, makeColor24(255, 0, 0), "centre of row 0, column 9"},
-        {240, 643, makeColor24(255, 255, 255), "centre of row 49, column 18"},
-        {6, 643, 0, "row 49, column 0 is black"},
-        {123, 643, makeColor24(125, 125, 125), "row 49, column 9 is grey"},
-        {246, 649, 0, "bottom-right pixel is a gap"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(platform::readPixel(PaletteImage, c.x, c.y), c.color);
-    }
-}
-
-TEST_F(ImageStoreTest, EverySwatchPixelHoldsItsEntryAndEveryGapPixelIsBlack)
-{
-    buildPaletteImage();
-    const Raster* image = platform::rasterOf(PaletteImage);
-    ASSERT_NE(image, nullptr);
-    ASSERT_EQ(image->width, 247);
-    ASSERT_EQ(image->height, 650);
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) {
-            const bool gap = x % 13 == 12 || y % 13 == 12;
-            const Color24 expected = gap ? 0 : paletteColor(y / 13, x / 13);
-            ASSERT_EQ(readPixel(*image, x, y), expected) << "pixel " << x << "," << y;
-        }
-}
-
-TEST_F(ImageStoreTest, MarkerIsABlackRingAroundAWhiteDisc)
-{
-    buildPaletteImage();
-    const Color24 swatch = platform::readPixel(PaletteImage, 123, 6);   // pure red
-    drawMarker(123, 6);
-    // B black, W white, '.' keeps the swatch colour; one ring of untouched pixels around.
-    const char* const expected[] = {
-        ".........",
-        "...BBB...",
-        "..BWWWB..",
-        ".BWWWWWB.",
-        ".BWWWWWB.",
-        ".BWWWWWB.",
-        "..BWWWB..",
-        "...BBB...",
-        ".........",
-    };
-    for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) {
-            const char cell = expected[dy + 4][dx + 4];
-            const Color24 color = cell == 'B' ? 0x000000 : cell == 'W' ? 0xFFFFFF : swatch;
-            EXPECT_EQ(platform::readPixel(PaletteImage, 123 + dx, 6 + dy), color) << "dx " << dx << ", dy " << dy;
-        }
-}
-
-TEST_F(ImageStoreTest, PickCycleLeavesOneMarkerAndRestoresTheSwatch)
-{
-    buildPaletteImage();
-    const Raster clean = paletteRaster();
-
-    // First pick: the start-up backup goes back far outside the image and changes nothing.
-    platform::drawImage(PaletteImage, MarkerBackup, 800 - 3, 800 - 3);
-    EXPECT_EQ(paletteRaster().rgb, clean.rgb);
-
-    ASSERT_TRUE(platform::grabBlock(MarkerBackup, PaletteImage, 6 - 3, 6 - 3, 8, 8));
-    EXPECT_EQ(platform::rasterOf(MarkerBackup)->width, 8);
-    EXPECT_EQ(platform::rasterOf(MarkerBackup)->height, 8);
-    drawMarker(6, 6);
-    EXPECT_EQ(platform::readPixel(PaletteImage, 6, 6), 0xFFFFFFu);
-
-    // Second pick: the backup takes the first marker away again, pixel for pixel.
-    platform::drawImage(PaletteImage, MarkerBackup, 6 - 3, 6 - 3);
-    EXPECT_EQ(paletteRaster().rgb, clean.rgb);
-    EXPECT_EQ(platform::readPixel(PaletteImage, 6, 6), 26u);
-}
-
-TEST_F(ImageStoreTest, AbsentImagesChangeNothingAndReadBlack)
-{
-    buildPaletteImage();
-    const Raster clean = paletteRaster();
-    constexpr int absent = 7;
-
-    platform::fillBox(absent, 0, 0, 5, 5, Red);
-    platform::fillDisc(absent, 3, 3, 3, Red);
-    platform::beginDrawing(absent);
-    platform::endDrawing(absent);
-    platform::drawImage(absent, PaletteImage, 0, 0);
-    platform::drawImage(PaletteImage, absent, 0, 0);
-    EXPECT_EQ(platform::rasterOf(absent), nullptr);
-    EXPECT_EQ(platform::imageRevision(absent), 0u);
-    EXPECT_EQ(platform::readPixel(absent, 0, 0), 0u);
-    EXPECT_EQ(paletteRaster().rgb, clean.rgb);
-
-    EXPECT_FALSE(platform::grabBlock(MarkerBackup, absent, 0, 0, 8, 8));
-    EXPECT_EQ(platform::rasterOf(MarkerBackup)->width, 10);
-}
-
-TEST_F(ImageStoreTest, CreateImageRefusesSizesItCannotHold)
-{
-    struct Case {
-        int width, height;
-    };
-    const Case cases[] = {{0, 5}, {5, 0}, {-1, 5}, {5, -1}, {INT_MAX, INT_MAX}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-        EXPECT_FALSE(platform::createImage(2, c.width, c.height));
-        EXPECT_EQ(platform::rasterOf(2), nullptr);
-    }
-    EXPECT_FALSE(platform::grabBlock(2, PaletteImage, 0, 0, 8, 8));
-}
-
-TEST_F(ImageStoreTest, CreatingAgainReplacesTheImageWithABlackOne)
-{
-    ASSERT_TRUE(platform::createImage(2, 4, 4));
-    platform::fillBox(2, 0, 0, 4, 4, Red);
-    ASSERT_TRUE(platform::createImage(2, 3, 5));
-    const Raster* image = platform::rasterOf(2);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->width, 3);
-    EXPECT_EQ(image->height, 5);
-    EXPECT_EQ(countPixels(*image, 0), 15);
-}
-
-TEST_F(ImageStoreTest, GrabBlockCreatesAMissingTarget)
-{
-    buildPaletteImage();
-    ASSERT_TRUE(platform::grabBlock(3, PaletteImage, 0, 0, 8, 8));
-    EXPECT_EQ(platform::readPixel(3, 0, 0), 26u);
-}
-
-TEST_F(ImageStoreTest, RevisionMovesWithEveryChangeOfPixels)
-{
-    buildPaletteImage();
+    Raster raster = numberedRaster(6, 6);
+    const Raster other = numberedRaster(2, 2);
     struct Case {
         const char* what;
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"fill box", [] { platform::fillBox(PaletteImage, 0, 0, 2, 2, Red); }},
-        {"fill disc", [] { platform::fillDisc(PaletteImage, 6, 6, 2, Red); }},
-        {"draw into", [] { platform::drawImage(PaletteImage, MarkerBackup, 0, 0); }},
-        {"grab into", [] { platform::grabBlock(PaletteImage, MarkerBackup, 0, 0, 4, 4); }},
-        {"create again", [] { platform::createImage(PaletteImage, 5, 5); }},
-        {"free and create", [] { platform::freeImage(PaletteImage); platform::createImage(PaletteImage, 5, 5); }},
+        {"fill box", [&] { fillBox(raster, 0, 0, 2, 2, Red); }},
+        {"fill disc", [&] { fillDisc(raster, 3, 3, 2, Red); }},
+        {"draw into", [&] { drawRaster(raster, other, 1, 1); }},
+        {"made anew", [&] { raster = makeRaster(6, 6); }},
+        {"grabbed anew", [&] { raster = grabBlock(other, 0, 0, 2, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = platform::imageRevision(PaletteImage);
+        const auto before = raster.revision;
         c.change();
-        EXPECT_GT(platform::imageRevision(PaletteImage), before);
+        EXPECT_NE(raster.revision, before);
+        EXPECT_NE(raster.revision, other.revision);
     }
 
-    const auto paletteBefore = platform::imageRevision(PaletteImage);
-    const auto backupBefore = platform::imageRevision(MarkerBackup);
-    platform::readPixel(PaletteImage, 0, 0);
-    platform::drawImage(MarkerBackup, PaletteImage, 0, 0);
-    EXPECT_EQ(platform::imageRevision(PaletteImage), paletteBefore);
-    EXPECT_GT(platform::imageRevision(MarkerBackup), backupBefore);
+    const auto sourceBefore = other.revision;
+    Raster target = makeRaster(2, 2);
+    drawRaster(target, other, 0, 0);
+    readPixel(other, 0, 0);
+    EXPECT_EQ(other.revision, sourceBefore) << "reading and drawing from a raster leave it as it was";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "app/handles.h"
+#include "control_numbers.h"
 #include "app/startup.h"
+#include "picker/main_window.h"
 #include "picker/picker_state.h"
 #include "platform/headless/headless.h"
 
@@ -59,8 +60,9 @@ TEST(Startup, OpensTheMainWindowWithGridAndControlsAndNoMarker)
     EXPECT_TRUE(main->layout.hasMinimizeMaximize);
     EXPECT_FALSE(main->layout.escapeRequestsClose);
 
-    EXPECT_EQ(platform::readPixel(PaletteImage, 0, 0), makeColor24(26, 0, 0));
-    EXPECT_EQ(platform::readPixel(MarkerBackup, 9, 9), 0u) << "the backup exists and is black";
+    EXPECT_EQ(readPixel(state.picker.paletteImage, 0, 0), makeColor24(26, 0, 0));
+    EXPECT_EQ(state.picker.markerBackup.width, 10) << "the backup exists and is black";
+    EXPECT_EQ(readPixel(state.picker.markerBackup, 9, 9), 0u);
     EXPECT_NE(headless::control(LastCopyLabel), nullptr);
     EXPECT_EQ(state.picker.markerX, NoMarkerPosition);
     EXPECT_EQ(state.picker.markerY, NoMarkerPosition);

@@ -1,4 +1,4 @@
-#include "app/handles.h"
+#include "control_numbers.h"
 #include "program_fixture.h"
 
 namespace {

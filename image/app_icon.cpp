@@ -1,6 +1,6 @@
-#include "app/app_icon.h"
+#include "image/app_icon.h"
 
-#include "picker/palette.h"
+#include "image/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,4 +150,12 @@ IconImage drawAppIcon(int size)
     if (layout->swatch >= SmallestMarkedSwatch)
         drawMarker(icon, *layout);
     return icon;
+}
+
+std::vector<IconImage> drawAppIcons()
+{
+    std::vector<IconImage> icons;
+    for (const int size : AppIconSizes)
+        icons.push_back(drawAppIcon(size));
+    return icons;
 }

@@ -1,4 +1,4 @@
-#include "picker/raster.h"
+#include "image/raster.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +15,12 @@ bool contains(const Raster& raster, int x, int y)
     return x >= 0 && x < raster.width && y >= 0 && y < raster.height;
 }
 
+void markChanged(Raster& raster)
+{
+    static std::uint64_t lastRevision = 0;
+    raster.revision = ++lastRevision;
+}
+
 }  // namespace
 
 Raster makeRaster(int width, int height)
@@ -23,6 +29,7 @@ Raster makeRaster(int width, int height)
     raster.width = std::max(width, 0);
     raster.height = std::max(height, 0);
     raster.rgb.assign(3 * static_cast<std::size_t>(raster.width) * raster.height, 0);
+    markChanged(raster);
     return raster;
 }
 
@@ -38,6 +45,7 @@ void fillBox(Raster& raster, int x, int y, int width, int height, Color24 color)
     for (int row = top; row < bottom; ++row)
         for (int column = left; column < right; ++column)
             std::copy_n(channels, 3, raster.rgb.begin() + offsetOf(raster, column, row));
+    markChanged(raster);
 }
 
 void fillDisc(Raster& raster, int centreX, int centreY, int radius, Color24 color)
@@ -77,6 +85,7 @@ void drawRaster(Raster& target, const Raster& source, int x, int y)
         const auto from = source.rgb.begin() + offsetOf(source, left - x, row - y);
         std::copy_n(from, 3 * (right - left), target.rgb.begin() + offsetOf(target, left, row));
     }
+    markChanged(target);
 }
 
 Raster grabBlock(const Raster& source, int x, int y, int width, int height)

@@ -1,4 +1,4 @@
-#include "picker/palette.h"
+#include "image/palette.h"
 
 namespace {
 

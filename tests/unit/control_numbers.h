@@ -1,12 +1,8 @@
-// The numbers by which the program names its windows, images and controls.
-// Both windows share one space of control numbers.
+// The numbers by which the program must name its windows and controls, written down
+// here independently of the program's own tables so that a renumbering shows.
 #pragma once
 
-enum WindowNumber : int { MainWindow = 0, InfoWindow = 1 };
-
-enum ImageNumber : int { PaletteImage = 0, MarkerBackup = 1 };
-
-enum ControlNumber : int {
+enum TestControl : int {
     InfoButton = 1,
     HexValueLabel = 4,
     HexCaptionLabel = 5,

@@ -16,3 +16,6 @@ struct IconImage {
 
 // `size` is one of AppIconSizes; any other size gives an empty image.
 IconImage drawAppIcon(int size);
+
+// Every size of AppIconSizes, smallest first.
+std::vector<IconImage> drawAppIcons();

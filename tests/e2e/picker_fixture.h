@@ -12,6 +12,7 @@
 #include "picker_run.h"
 
 #include <string>
+#include <vector>
 
 struct ClientPoint {
     int x = 0;
@@ -36,6 +37,8 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 
 class PickerFixture : public testing::Test {
 protected:
+    // `programEnvironment`: "NAME=value" entries added to the program's environment.
+    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
     void SetUp() override;
 
     // Waits for the window manager to let the click through, never for the program: clicks

@@ -20,8 +20,6 @@ namespace platform {
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 int firstOpenedWindow();                      // the open window opened first; -1 when none is
-// A window asked for the focus before it could take it gets it with the message that shows it.
-void giveFocusOnceViewable(const XEvent& xevent);
 void closeAllWindows();
 // An icon image the layer keeps until the window's first drawing.
 struct OwnedIcon {

@@ -140,8 +140,9 @@ bool isViewable(Window xid)
 
 // Without such a manager the focus is set directly, which X allows only on a viewable window.
 // A window just shown is not viewable until a manager, if any, has framed and mapped it; it
-// gets the focus when it shows (giveFocusOnceViewable).
+// gets the focus when it shows (focusWhenViewable).
 Window focusWhenViewable = None;
+bool watchingForViewable = false;
 
 void focusDirectly(Window xid)
 {
@@ -149,6 +150,17 @@ void focusDirectly(Window xid)
     // It may still be unmapped between our look and the request.
     const ExpectedXErrors unmappedMeanwhile(fl_display, errorCodeIn({BadMatch, BadWindow}));
     XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+}
+
+int focusOnceViewable(void* event, void*)
+{
+    const XEvent& xevent = *static_cast<const XEvent*>(event);
+    const bool shows = xevent.type == MapNotify || xevent.type == Expose;
+    if (shows && focusWhenViewable != None && xevent.xany.window == focusWhenViewable && isViewable(focusWhenViewable)) {
+        focusDirectly(focusWhenViewable);
+        focusWhenViewable = None;
+    }
+    return 0;
 }
 
 void requestActivation(Window xid)
@@ -160,6 +172,9 @@ void requestActivation(Window xid)
         focusWhenViewable = None;
         focusDirectly(xid);
     } else {
+        if (!watchingForViewable)
+            Fl::add_system_handler(focusOnceViewable, nullptr);
+        watchingForViewable = true;
         focusWhenViewable = xid;
     }
     XFlush(fl_display);
@@ -184,16 +199,6 @@ TopWindow* topWindow(int window)
 {
     const auto found = openWindows.find(window);
     return found == openWindows.end() ? nullptr : found->second.get();
-}
-
-void giveFocusOnceViewable(const XEvent& xevent)
-{
-    const bool shows = xevent.type == MapNotify || xevent.type == Expose;
-    if (shows && focusWhenViewable != None && xevent.xany.window == focusWhenViewable &&
-        isViewable(focusWhenViewable)) {
-        focusDirectly(focusWhenViewable);
-        focusWhenViewable = None;
-    }
 }
 
 int firstOpenedWindow()
@@ -247,11 +252,11 @@ void closeWindow(int window)
     forgetControlsOf(window);
     found->second->close();
     openWindows.erase(found);
-    std::erase(openingOrder, window);
     for (auto& [number, other] : openWindows) {
         if (other->dialog == window)
             other->dialog = -1;
     }
+    std::erase(openingOrder, window);
     dropEventsOf(window);
 }
 

@@ -25,6 +25,7 @@ struct ScriptedEvent {
     int control = 0;
     std::optional<platform::Point> pointer = std::nullopt;
     std::optional<platform::Point> carried = std::nullopt;
+    bool fromThePlatform = false;  // not the user's input: reaches a disabled window too
 };
 
 struct WindowRecord {

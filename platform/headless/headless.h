@@ -25,7 +25,7 @@ struct ScriptedEvent {
     int control = 0;
     std::optional<platform::Point> pointer = std::nullopt;
     std::optional<platform::Point> carried = std::nullopt;
-    bool evenWhileDisabled = false;   // raised by the platform itself, as for an end signal
+    bool fromThePlatform = false;  // not the user's input: reaches a disabled window too
 };
 
 struct WindowRecord {

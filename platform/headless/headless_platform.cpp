@@ -59,7 +59,7 @@ platform::Event deliver(const headless::ScriptedEvent& event)
         desktop.pointer = *event.pointer;
     const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
                        event.code == platform::CloseEvent;
-    if (named && disabled(event.window) && !event.evenWhileDisabled)
+    if (named && !event.fromThePlatform && disabled(event.window))
         return {SwallowedInputCode, event.window, 0, event.carried};
     return {event.code, event.window, event.control, event.carried};
 }
@@ -81,7 +81,7 @@ void receiveEndSignal(int signal)
     if (desktop.endingSignal == 0)
         desktop.endingSignal = signal;
     if (!desktop.openingOrder.empty())
-        queue({.code = platform::CloseEvent, .window = desktop.openingOrder.front(), .evenWhileDisabled = true});
+        queue({.code = platform::CloseEvent, .window = desktop.openingOrder.front(), .fromThePlatform = true});
 }
 void setPointer(platform::Point client) { desktop.pointer = client; }
 void setScreenPointer(platform::Point screen) { desktop.screenPointer = screen; }
@@ -244,7 +244,7 @@ Event waitEvent()
     while (!desktop.script.empty() && desktop.script.front().code == NoEvent)
         desktop.script.pop_front();
     if (desktop.script.empty())
-        return deliver({CloseEvent, 0, 0});
+        return deliver({.code = CloseEvent, .window = 0, .fromThePlatform = true});
     const headless::ScriptedEvent event = desktop.script.front();
     desktop.script.pop_front();
     return deliver(event);

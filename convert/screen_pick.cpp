@@ -1,6 +1,8 @@
 #include "convert/screen_pick.h"
 
+#include "convert/command_line.h"
 #include "convert/screen_colour.h"
+#include "platform/x11/x_errors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -160,6 +162,7 @@ PickResult pickFromScreen(const SignalWatch& signals)
                 *name == '\0' ? "there is no X display to pick from (DISPLAY is not set)"
                               : std::string("the X display \"") + name + "\" cannot be opened"};
     }
+    platform::installXErrorHandlers(CommandName);
     const PickResult result = pickOnDisplay(display, signals);
     XCloseDisplay(display);
     return result;

@@ -3,8 +3,10 @@
 #include "platform/platform.h"
 #include "platform/x11/clipboard_handover.h"
 
+#include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,27 @@ namespace platform {
 namespace {
 
 std::unique_ptr<SelectionServer> clipboardOwner;
+
+// The toolkit's timer runs only while a transfer is under way, so an idle loop still sleeps.
+void checkStalledTransfers(void*);
+
+void scheduleStallCheck()
+{
+    Fl::remove_timeout(checkStalledTransfers);
+    if (!clipboardOwner) {
+        return;
+    }
+    if (const auto deadline = clipboardOwner->nextStallDeadline()) {
+        const std::chrono::duration<double> wait = *deadline - SelectionServer::Clock::now();
+        Fl::add_timeout(std::max(wait.count(), 0.0), checkStalledTransfers);
+    }
+}
+
+void checkStalledTransfers(void*)
+{
+    clipboardOwner->dropStalledTransfers();
+    scheduleStallCheck();
+}
 
 }  // namespace
 
@@ -29,7 +52,11 @@ bool putClipboardText(std::string_view text)
 
 bool handleClipboardEvent(const XEvent& event)
 {
-    return clipboardOwner && clipboardOwner->handle(event);
+    if (!clipboardOwner || !clipboardOwner->handle(event)) {
+        return false;
+    }
+    scheduleStallCheck();
+    return true;
 }
 
 void handOverClipboard()
@@ -38,6 +65,7 @@ void handOverClipboard()
         handOverClipboard(fl_display, *clipboardOwner);
     }
     clipboardOwner.reset();
+    scheduleStallCheck();
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -76,8 +77,18 @@ bool handToClipboardManager(Display* display, SelectionServer& owner)
     close(reportDescriptor);
     while (owned && keeper->owns()) {
         XEvent event;
-        XNextEvent(display, &event);
-        keeper->handle(event);
+        const std::optional<SelectionServer::Clock::time_point> deadline = keeper->nextStallDeadline();
+        if (!deadline) {
+            XNextEvent(display, &event);
+            keeper->handle(event);
+            continue;
+        }
+        const auto untilDeadline =
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - SelectionServer::Clock::now());
+        if (takeEvent(display, event, [](const XEvent&) { return true; }, untilDeadline)) {
+            keeper->handle(event);
+        }
+        keeper->dropStalledTransfers();
     }
     _exit(0);
 }

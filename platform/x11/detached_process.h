@@ -1,7 +1,7 @@
 // Starts work in a process that no longer belongs to the program: a grandchild in its
 // own session, standard streams on /dev/null, no inherited descriptor but one chosen, and
-// the default reaction to every signal. The middle child is reaped before returning, so no
-// zombie is left behind. No shell.
+// none of the program's signal handlers.
+// The middle child is reaped before returning, so no zombie is left behind. No shell.
 #pragma once
 
 #include <cerrno>
@@ -35,20 +35,15 @@ inline void isolateDescriptors(int keptDescriptor)
     }
 }
 
-// A handler of the program's (one that ends it cleanly, say) means nothing in the detached
-// process, and a signal the program held blocked must reach it: it ends as any process does.
-inline void restoreDefaultSignals()
+// As exec would: each signal the program catches gets its default action back (the
+// program's handlers wake a loop the detached work does not run); ignored ones stay ignored.
+inline void restoreDefaultSignalActions()
 {
-    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
-            current.sa_handler != SIG_IGN) {
-            signal(signalNumber, SIG_DFL);
-        }
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN)
+            std::signal(signal, SIG_DFL);
     }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // Runs `work` in the detached grandchild, which ends when `work` returns. Pass -1 as
@@ -64,7 +59,7 @@ bool runDetached(Work&& work, int keptDescriptor = -1)
         const pid_t worker = fork();
         if (worker == 0) {
             setsid();
-            restoreDefaultSignals();
+            restoreDefaultSignalActions();
             isolateDescriptors(keptDescriptor);
             work();
             _exit(0);

@@ -10,6 +10,7 @@
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
+#include "fake_link_handler.h"
 #include "image/palette.h"
 #include "picker_run.h"
 #include "program_processes.h"
@@ -49,6 +50,8 @@ struct ClientPoint {
 // Client coordinates, a few pixels inside the controls.
 constexpr ClientPoint TemplateField{160, 663};
 constexpr ClientPoint InfoButton{285, 640};
+constexpr ClientPoint PanelBackground{285, 500};
+constexpr ClientPoint DonateButton{315, 500};   // in the info window
 constexpr int HexFormat = 3;
 constexpr int YourStringFormat = 6;
 
@@ -89,6 +92,7 @@ class HostileTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(links.ready()) << "no temporary directory for the fake xdg-open";
         ASSERT_TRUE(run.waitForMainWindow());
         ASSERT_TRUE(peer.connected());
         ASSERT_TRUE(watch.connected());
@@ -137,7 +141,8 @@ protected:
         return sameText(*held, expected);
     }
 
-    PickerRun run;
+    FakeLinkHandler links;   // DONATE opens no browser here
+    PickerRun run{{}, {links.pathEntry()}};
     ClipboardClient peer{run.server().displayName};
     ClipboardWatch watch{run.server().displayName};
 };
@@ -171,6 +176,7 @@ TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
         ASSERT_EQ(reply.outcome, SelectionReply::Outcome::Answered);
         EXPECT_EQ(reply.incremental, templateCase.incremental);
         EXPECT_TRUE(sameText(reply.data, reference::expandTemplate(templateCase.text, paletteColor(row, column))));
+        // Going back to sleep once a large text has been handed over is part of what is checked.
         EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the copy";
     }
 }
@@ -233,6 +239,7 @@ TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNot
     EXPECT_TRUE(clipboardHolds(expected)) << "a well-behaved reader still gets the whole text";
     ASSERT_TRUE(pick(49, 18));
     EXPECT_TRUE(clipboardHolds(reference::expandTemplate(templateText, paletteColor(49, 18))));
+    // Sleeping, with requestors gone in the middle of transfers, is part of what is checked.
     EXPECT_TRUE(run.waitUntilIdle()) << "busy with requestors that went away";
 }
 
@@ -374,17 +381,20 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
         // Until openbox has handed the focus back, the next click may still land on the old frame.
         ASSERT_TRUE(waitUntil([&] { return activeWindow(display) == run.mainWindow(); }, WindowTimeout));
         if (cycle == warmUpCycles - 1) {
-            ASSERT_TRUE(run.waitUntilIdle());
+            // A pick is handled after everything before it, the closing included.
+            ASSERT_TRUE(pick(0, 0));
             afterWarmUp = xResourcesOf(display, run.pid());
             ASSERT_TRUE(afterWarmUp) << "the X server told nothing of the program's resources";
         }
     }
 
-    ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_EQ(xResourcesOf(display, run.pid()), afterWarmUp) << "X resources grew over the later openings";
-    EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0")) << "the main window takes clicks again";
+    EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
+    std::optional<ResourceCounts> atEnd;
+    EXPECT_TRUE(waitUntil([&] { return (atEnd = xResourcesOf(display, run.pid())) == afterWarmUp; }, WindowTimeout))
+        << "X resources grew over the later openings";
+    EXPECT_EQ(atEnd, afterWarmUp);
 }
 
 TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
@@ -395,7 +405,12 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                           WindowTimeout));
     ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == *info; }, WindowTimeout));
-    ASSERT_TRUE(run.waitUntilIdle());
+    // DONATE's address is handed over only after both clicks have been handled, and the window
+    // manager has then been asked to show any window they opened.
+    clickInClient(run.display(), *info, DonateButton);
+    ASSERT_TRUE(waitUntil([&] { return !links.recordedArguments().empty(); }, WindowTimeout))
+        << "DONATE handed nothing over";
+    ASSERT_TRUE(waitForWindowManager(run.display()));
     EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "the second click opened another window";
 
     // The second Escape reaches the main window, where Escape closes nothing.
@@ -403,10 +418,10 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     pressKeys(run.display(), {XK_Escape});
     ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout));
     ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == run.mainWindow(); }, WindowTimeout));
-    ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
+    // The pick is handled after both Escapes.
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0"));
+    EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
 }
 
 // The grid as it must show with one marker, on the swatch of (markerRow, markerColumn).
@@ -455,10 +470,13 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
             clickAt(swatchCentre(swatch.row, swatch.column));
         EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size()), BurstTimeout))
             << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
-        ASSERT_TRUE(run.waitUntilIdle());
-        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
         const Swatch last = clickCase.clicks.back();
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
+        // A click beside the palette copies once more but leaves the marker: its copy comes after
+        // every copy of the clicks before it, and after the grid has been painted with their marker.
+        clickAt(PanelBackground);
+        ASSERT_TRUE(watch.awaitTakes(1)) << "the click beside the palette copied nothing";
+        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
 
         const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
         int wrongPixels = 0;

@@ -109,7 +109,7 @@ protected:
     void button(unsigned number, bool press) const
     {
         XTestFakeButtonEvent(display(), number, press ? True : False, CurrentTime);
-        XFlush(display());
+        XSync(display(), False);   // taken in before the next motion, which would move it
     }
 
     void clickAt(int x, int y) const

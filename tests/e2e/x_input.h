@@ -1,5 +1,7 @@
 // Pointer and keyboard input injected through XTest, as if a user did it.
-// Each call is flushed to the server before it returns; nothing here waits for a reaction.
+// Each call returns once the server has taken its input in (a round trip, not only a flush):
+// Xvfb gives a button release that arrives together with a following motion the motion's
+// place. Nothing here waits for the program's reaction.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -4,6 +4,7 @@
 // Input comes through XTest on the test's own connection, as a user's would.
 #include <gtest/gtest.h>
 
+#include "click_delivery.h"
 #include "image/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
@@ -24,7 +25,9 @@ namespace {
 
 constexpr auto SettleTimeout = 10s;
 constexpr auto EventTimeout = 3s;
-constexpr auto QuietPeriod = 400ms;   // how long "nothing happens" is watched for
+constexpr auto QuietPeriod = 400ms;   // how long an idle loop is watched for
+// Places no case points at: the pointer moves to one of them as a mark after an action.
+constexpr platform::Point MarkPoints[] = {{281, 181}, {283, 183}};
 
 constexpr int TestWindow = 0;
 const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
@@ -128,10 +131,28 @@ protected:
         }, EventTimeout));
     }
 
-    void expectNoNamedEvent() const
+    // Nothing named comes before the motion made now to a mark of its own: X delivers the
+    // window's messages in order, and the window manager has passed on what it had first.
+    void expectNoNamedEvent()
     {
-        const std::optional<platform::Event> fetched = nextNamedEvent(QuietPeriod);
-        EXPECT_FALSE(fetched) << "unexpected event " << fetched->code << " of control " << fetched->control;
+        ASSERT_TRUE(waitForWindowManager(display()));
+        const platform::Point mark = MarkPoints[marksMade++ % std::size(MarkPoints)];
+        moveTo(mark.x, mark.y);
+        std::optional<platform::Event> named;
+        const bool marked = waitUntil([&] {
+            for (platform::Event event = platform::pollEvent(); event.code != platform::NoEvent;
+                 event = platform::pollEvent()) {
+                if (event.code <= platform::CloseEvent) {
+                    named = event;
+                    return true;
+                }
+                if (event.pointer && event.pointer->x == mark.x && event.pointer->y == mark.y)
+                    return true;
+            }
+            return false;
+        }, EventTimeout);
+        ASSERT_FALSE(named) << "unexpected event " << named->code << " of control " << named->control;
+        EXPECT_TRUE(marked) << "the motion to (" << mark.x << ", " << mark.y << ") never arrived";
     }
 
     void expectControlEvent(int control) const
@@ -151,6 +172,7 @@ protected:
     static inline XServer server;
     Window xid = None;
     ScreenRect client;
+    std::size_t marksMade = 0;
 };
 
 TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
@@ -297,11 +319,13 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
                        SubstructureRedirectMask | SubstructureNotifyMask, &request);
             XFlush(display());
         }
-        const std::optional<platform::Event> fetched = nextNamedEvent(row.expectClose ? EventTimeout : QuietPeriod);
-        EXPECT_EQ(fetched.has_value(), row.expectClose);
-        if (fetched) {
+        if (row.expectClose) {
+            const std::optional<platform::Event> fetched = nextNamedEvent();
+            ASSERT_TRUE(fetched) << "no close event";
             EXPECT_EQ(fetched->code, platform::CloseEvent);
             EXPECT_EQ(fetched->window, TestWindow);
+        } else {
+            expectNoNamedEvent();
         }
         EXPECT_TRUE(findWindowByTitle(display(), layout.title)) << "the window closed itself";
         platform::closeWindow(TestWindow);

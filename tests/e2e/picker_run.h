@@ -27,7 +27,7 @@ public:
     bool started() const { return pid_ > 0; }
     // True once the main window is mapped and drawn whole: the grid shows its pure red
     // swatch, INFO (the first control) stands drawn, and so does the caption of the last-copy
-    // frame, the last control drawn.
+    // frame, the last control drawn with anything to show.
     testing::AssertionResult waitForMainWindow();
 
     const XServer& server() const { return server_; }

@@ -4,11 +4,11 @@
 // Input comes through XTest on the test's own connection, as a user's would.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "image/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"

@@ -6,7 +6,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
@@ -16,6 +15,7 @@
 #include "program_processes.h"
 #include "reference_formats.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_resources.h"
 
@@ -98,13 +98,12 @@ protected:
         ASSERT_TRUE(watch.connected());
     }
 
-    // Waits for the window manager to let the click through, never for the program: clicks
-    // made one after another reach the program as fast as a user can make them.
+    // Waits for the window manager to let the click through (see clickButton), never for the
+    // program: clicks made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point)
     {
         run.movePointerTo(point.x, point.y);
         clickButton(run.display());
-        waitForClickDelivery(run.display());
     }
 
     // As a user does it: select all in the field, delete, paste from another program.
@@ -292,7 +291,6 @@ void clickInClient(Display* display, Window window, ClientPoint point)
     const ScreenRect client = clientArea(display, window);
     movePointer(display, client.x + point.x, client.y + point.y);
     clickButton(display);
-    waitForClickDelivery(display);
 }
 
 // Without PickerRun: the test's own connection must be closed before its server dies.

@@ -6,7 +6,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
 #include "picker_run.h"
@@ -15,6 +14,7 @@
 #include "readout.h"
 #include "text_typing.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "window_state.h"
 #include "x_input.h"
 #include "x_properties.h"
@@ -67,13 +67,10 @@ constexpr int YourStringFormat = 6;
 
 const std::string OtherProgramsText = "held by another program";
 
-// Clicks and waits until the window manager has let the click through, so that nothing sent
-// after it can overtake it.
 void clickAt(const PickerRun& run, Point point)
 {
     run.movePointerTo(point.x, point.y);
-    clickButton(run.display());
-    EXPECT_TRUE(waitForClickDelivery(run.display())) << "the click at " << point << " was never let through";
+    EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
 }
 
 bool showsSomething(const ScreenBlock& block, Rgb background)

@@ -1,22 +1,7 @@
-#include "click_delivery.h"
+#include "window_manager.h"
 
 #include "x_properties.h"
 #include "x_session.h"
-
-bool waitForClickDelivery(Display* display, std::chrono::milliseconds timeout)
-{
-    // Our own grab succeeds only when nobody else's is active; it is let go at once.
-    return waitUntil(
-        [&] {
-            if (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                             CurrentTime) != GrabSuccess)
-                return false;
-            XUngrabPointer(display, CurrentTime);
-            XSync(display, False);
-            return true;
-        },
-        timeout);
-}
 
 bool waitForWindowManager(Display* display, std::chrono::milliseconds timeout)
 {

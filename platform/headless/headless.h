@@ -25,6 +25,7 @@ struct ScriptedEvent {
     int control = 0;
     std::optional<platform::Point> pointer = std::nullopt;
     std::optional<platform::Point> carried = std::nullopt;
+    bool fromThePlatform = false;  // not the user's input: reaches a disabled window too
 };
 
 struct WindowRecord {
@@ -49,6 +50,8 @@ void reset();                      // a fresh desktop: nothing open, nothing scr
 void fail(Failure failure);
 
 void queue(const ScriptedEvent& event);
+// SIGINT, SIGTERM or SIGHUP arrives: a CloseEvent of the window opened first is queued.
+void receiveEndSignal(int signal);
 void setPointer(platform::Point client);
 void setScreenPointer(platform::Point screen);
 

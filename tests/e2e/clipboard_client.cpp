@@ -249,6 +249,11 @@ bool ClipboardClient::takeClipboard(const std::string& text)
     XSetSelectionOwner(display, clipboard, ownWindow, CurrentTime);
     if (clipboardOwner() != ownWindow)
         return false;
+    // A clear still queued ended an earlier ownership: the round trip above has brought in
+    // everything sent before our take, and it must not end this one.
+    XEvent earlierClear;
+    while (XCheckTypedWindowEvent(display, ownWindow, SelectionClear, &earlierClear)) {
+    }
     ownText = text;
     return true;
 }

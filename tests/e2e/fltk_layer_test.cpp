@@ -7,27 +7,39 @@
 #include "image/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
+#include "standard_error_capture.h"
 #include "window_lookup.h"
 #include "window_manager.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"
 
+#include <FL/x.H>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr auto SettleTimeout = 10s;
 constexpr auto EventTimeout = 3s;
 constexpr auto QuietPeriod = 400ms;   // how long an idle loop is watched for
-// Places no case points at: the pointer moves to one of them as a mark after an action.
-constexpr platform::Point MarkPoints[] = {{281, 181}, {283, 183}};
+
+// A place in the window's bottom-right corner that no case points at and no mark has had
+// before: no message from before it can carry it.
+platform::Point nextMark()
+{
+    static int marksMade = 0;
+    const int mark = marksMade++;
+    return {270 + mark % 25, 170 + mark / 25 % 25};
+}
 
 constexpr int TestWindow = 0;
 const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
@@ -133,10 +145,10 @@ protected:
 
     // Nothing named comes before the motion made now to a mark of its own: X delivers the
     // window's messages in order, and the window manager has passed on what it had first.
-    void expectNoNamedEvent()
+    void expectNoNamedEvent() const
     {
         ASSERT_TRUE(waitForWindowManager(display()));
-        const platform::Point mark = MarkPoints[marksMade++ % std::size(MarkPoints)];
+        const platform::Point mark = nextMark();
         moveTo(mark.x, mark.y);
         std::optional<platform::Event> named;
         const bool marked = waitUntil([&] {
@@ -172,7 +184,6 @@ protected:
     static inline XServer server;
     Window xid = None;
     ScreenRect client;
-    std::size_t marksMade = 0;
 };
 
 TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
@@ -520,6 +531,25 @@ TEST_F(LayerTest, FieldKeepsTextsOfAnyLength)
     const std::string longText(100000, 'a');
     platform::setControlText(1, longText);
     EXPECT_EQ(platform::fieldText(1), longText);
+}
+
+// An X error that no code expected is told once for its kind, and the run goes on.
+TEST_F(LayerTest, UnexpectedXErrorIsReportedOnceAndTheLayerGoesOn)
+{
+    const fs::path file = fs::temp_directory_path() / ("quorvel-layer-stderr-" + std::to_string(getpid()));
+    {
+        const StandardErrorCapture capture(file);
+        const Window nowhere = 0x1FFFFF00;   // of a client id no connection was given
+        for (int attempt = 0; attempt < 3; ++attempt)
+            XMapWindow(fl_display, nowhere);
+        XSync(fl_display, False);
+    }
+    const std::string said = fileText(file);
+    fs::remove(file);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("BadWindow"), std::string::npos) << said;
+    EXPECT_NE(said.find("X_MapWindow"), std::string::npos) << said;
+    openSettled();
 }
 
 }  // namespace

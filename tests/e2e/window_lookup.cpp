@@ -183,3 +183,13 @@ std::optional<Window> activeWindow(Display* display)
 {
     return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
 }
+
+std::optional<Window> focusWindow(Display* display)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    return focus;
+}

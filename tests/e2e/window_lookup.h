@@ -21,6 +21,9 @@ std::vector<Window> titledWindows(Display* display);
 std::optional<Window> findWindowByTitle(Display* display, std::string_view title);
 // The client window the window manager names active (_NET_ACTIVE_WINDOW), if any.
 std::optional<Window> activeWindow(Display* display);
+// The window that has the keyboard focus (XGetInputFocus): where keys go under any window
+// manager or none. Nothing while the focus is None or follows the pointer (PointerRoot).
+std::optional<Window> focusWindow(Display* display);
 
 ScreenRect clientArea(Display* display, Window window);   // on screen, border excluded
 

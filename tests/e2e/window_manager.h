@@ -9,5 +9,6 @@
 #include <chrono>
 
 // True once the window manager has handled every event and request that reached it before
-// this call: it answers a request of ours that it takes in turn with them.
+// this call: it answers a request of ours (_NET_REQUEST_FRAME_EXTENTS) that it takes in turn
+// with them. openbox answers it; twm does not, and this then gives false after `timeout`.
 bool waitForWindowManager(Display* display, std::chrono::milliseconds timeout = std::chrono::seconds(5));

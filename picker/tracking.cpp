@@ -15,11 +15,19 @@ static Color24 colourUnderPointer(const PickerState& picker)
 }
 
 // A message of the main window says where the pointer was when it was sent: a click is
-// resolved where the button went up, not where the pointer has gone since.
-static platform::Point pointerOf(const platform::Event& event)
+// resolved where the button went up, not where the pointer has gone since. Until the
+// pointer leaves the window, a pass that fetched nothing finds it where the last message
+// put it, as any move since is a message still to come. The server is asked (a round
+// trip) only where no message tells: after a leave, or a message that does not say.
+static platform::Point pointerOf(PickerState& picker, const platform::Event& event)
 {
-    if (event.window == MainWindow && event.pointer)
+    if (event.window == MainWindow && event.pointer) {
+        picker.pointerFollowed = !event.pointerLeft;
         return *event.pointer;
+    }
+    if (event.code == platform::NoEvent && picker.pointerFollowed)
+        return {picker.pointerX, picker.pointerY};
+    picker.pointerFollowed = false;
     return platform::pointerInClient(MainWindow);
 }
 
@@ -37,6 +45,6 @@ void followPointer(PickerState& picker, platform::Point pointer)
 void trackPointer(PickerState& picker, const platform::Event& event)
 {
     paintPalette(picker.paletteImage);
-    followPointer(picker, pointerOf(event));
+    followPointer(picker, pointerOf(picker, event));
     showReadout(picker.currentReadout);
 }

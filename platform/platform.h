@@ -89,7 +89,7 @@ struct Point {
     int y = 0;
 };
 
-Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outside it
+Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outside it (a round trip)
 Point pointerOnScreen();
 
 // ---- Events
@@ -107,6 +107,9 @@ struct Event {
     // Where the pointer was when the message was sent, in the client coordinates of
     // `window` and (-1, -1) outside them; empty when the message does not say.
     std::optional<Point> pointer;
+    // The message says the pointer left `window`: its further motion is no message of
+    // that window until it comes back.
+    bool pointerLeft = false;
 };
 
 Event waitEvent();                 // blocks until something concerns our windows
@@ -124,7 +127,10 @@ struct PixelsView {
 };
 
 // Puts the pixels into the window's client area with their top-left corner at (x, y),
-// pixel for pixel, clipped to the window.
+// pixel for pixel, clipped to the window. Pixels the window shows already (same revision,
+// same place) are not copied again; where the server lost the window's contents (expose,
+// map, un-minimise) the layer puts them back itself. So the screen always shows what a
+// copy at every call would, at no cost while nothing changes.
 void paintPixels(int window, const PixelsView& pixels, int x, int y);
 
 // ---- Clipboard

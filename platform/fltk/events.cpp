@@ -46,6 +46,13 @@ std::optional<Point> pointerOf(const XEvent& xevent, int window)
     }
 }
 
+// Crossing into a child window of ours is no leaving: the child takes no pointer events,
+// so motion over it still comes to the window.
+bool pointerLeaves(const XEvent& xevent)
+{
+    return xevent.type == LeaveNotify && xevent.xcrossing.detail != NotifyInferior;
+}
+
 // Runs before FLTK handles each X event.
 int onXEvent(void* event, void*)
 {
@@ -55,7 +62,7 @@ int onXEvent(void* event, void*)
         return 1;
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0) {
-        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window)});
+        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLeaves(xevent)});
         handlingOurMessage = true;
     }
     return 0;
@@ -107,13 +114,15 @@ void startEventCapture()
 
 void raiseEvent(int code, int window, int control)
 {
-    std::optional<Point> pointer;
-    if (handlingOurMessage && queue.back().window == window)
-        pointer = queue.back().pointer;
+    Event raised{code, window, control, std::nullopt, false};
+    if (handlingOurMessage && queue.back().window == window) {
+        raised.pointer = queue.back().pointer;
+        raised.pointerLeft = queue.back().pointerLeft;
+    }
     if (handlingOurMessage)
-        queue.back() = {code, window, control, pointer};
+        queue.back() = raised;
     else
-        queue.push_back({code, window, control, pointer});
+        queue.push_back(raised);
     handlingOurMessage = false;
 }
 

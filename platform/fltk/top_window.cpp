@@ -176,8 +176,9 @@ void TopWindow::resize(int x, int y, int width, int height)
                   static_cast<unsigned>(clientHeight_));
 }
 
-// Exposed parts get the painted image back at once, so uncovering never flashes the
-// background over the grid.
+// Where the server lost the window's contents (expose, map, un-minimise) the painted
+// image comes back here, whole and at once: paints copy only new pixels, so this is what
+// keeps the grid whole, and uncovering never flashes the background over it.
 void TopWindow::draw()
 {
     if (!unpublishedIcons_.empty()) {

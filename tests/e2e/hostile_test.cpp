@@ -10,6 +10,7 @@
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
+#include "expected_grid.h"
 #include "image/palette.h"
 #include "picker_run.h"
 #include "program_processes.h"
@@ -20,7 +21,6 @@
 
 #include <X11/keysym.h>
 
-#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -409,24 +409,6 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     EXPECT_TRUE(clipboardHolds("255,0,0"));
 }
 
-// The grid as it must show with one marker, on the swatch of (markerRow, markerColumn).
-Rgb expectedGridPixel(int x, int y, int markerRow, int markerColumn)
-{
-    // Black rim of radius 3, white inside of radius 2; '.' keeps the swatch's colour.
-    static constexpr std::array<std::string_view, 7> Marker = {
-        "..BBB..", ".BWWWB.", "BWWWWWB", "BWWWWWB", "BWWWWWB", ".BWWWB.", "..BBB..",
-    };
-    const ClientPoint centre = swatchCentre(markerRow, markerColumn);
-    const int dx = x - centre.x;
-    const int dy = y - centre.y;
-    if (std::abs(dx) <= 3 && std::abs(dy) <= 3 && Marker[dy + 3][dx + 3] != '.')
-        return Marker[dy + 3][dx + 3] == 'W' ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-    if (x % SwatchPitch == SwatchSize || y % SwatchPitch == SwatchSize)
-        return {0, 0, 0};
-    const Color24 colour = paletteColor(y / SwatchPitch, x / SwatchPitch);
-    return {redOf(colour), greenOf(colour), blueOf(colour)};
-}
-
 TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
 {
     struct Swatch {
@@ -461,13 +443,8 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
 
         const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
-        int wrongPixels = 0;
-        for (int y = 0; y < PaletteImageHeight; ++y)
-            for (int x = 0; x < PaletteImageWidth; ++x)
-                if (grid.at(x, y) != expectedGridPixel(x, y, last.row, last.column) && ++wrongPixels <= 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << grid.at(x, y) << ", expected "
-                                  << expectedGridPixel(x, y, last.row, last.column);
-        EXPECT_EQ(wrongPixels, 0);
+        const ClientPoint marker = swatchCentre(last.row, last.column);
+        EXPECT_EQ(gridDifferences(grid, GridPoint{marker.x, marker.y}), "");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
+#include "expected_grid.h"
 #include "picker_run.h"
 #include "program_processes.h"
 #include "text_typing.h"
@@ -218,17 +219,6 @@ TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
         EXPECT_TRUE(clickCopies(click.click, click.expected));
     }
 }
-
-// The marker by offset from its centre, rows top to bottom: B black, W white, . the swatch.
-constexpr std::array<std::string_view, 7> MarkerPattern = {
-    "..BBB..",
-    ".BWWWB.",
-    "BWWWWWB",
-    "BWWWWWB",
-    "BWWWWWB",
-    ".BWWWB.",
-    "..BBB..",
-};
 
 // The 9 x 9 pixels around a swatch centre, drawn as in MarkerPattern: '.' for the swatch
 // colour, '?' for any colour that should not be there.

@@ -15,7 +15,9 @@ inline constexpr std::string_view InitialTemplate =
 // `templateText` is only read for OutputFormat::YourString.
 std::string formatText(OutputFormat format, const ColorReadout& readout, std::string_view templateText);
 
-// Replaces the nine wildcards one after another, each step on the whole result of the last.
+// Replaces the fifteen wildcards one after another, each step on the whole result of the
+// last: the nine decimal and channel ones, then the six hexadecimal RGB565 words and bytes
+// (rounded, byte-swapped, BGR and the libraries' truncated word).
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout);
 
 // Every occurrence, left to right, never looking into a replacement just inserted.

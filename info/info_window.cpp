@@ -76,8 +76,12 @@ constexpr std::array InfoControls{
 
 }  // namespace
 
+// A second INFO press handled before the window shows (a burst of clicks) finds it open:
+// one window, and the owner stays disabled while it is up.
 void openInfoWindow(int owner)
 {
+    if (platform::isWindowOpen(InfoWindow))
+        return;
     platform::disableWindow(owner);
     const platform::Point pointer = platform::pointerOnScreen();
     const std::vector<IconImage> icons = drawAppIcons();
@@ -85,7 +89,7 @@ void openInfoWindow(int owner)
     const platform::WindowLayout layout{
         .outerX = pointer.x - PointerOffsetX, .outerY = pointer.y - PointerOffsetY,
         .clientWidth = 380, .clientHeight = 520, .title = "INFO - QUORVEL",
-        .hasMinimizeMaximize = false, .escapeRequestsClose = true, .icons = iconPixels};
+        .hasMinimizeMaximize = false, .escapeRequestsClose = true, .icons = iconPixels, .owner = owner};
     // Without the window there would be nothing to close: the owner must not stay disabled.
     if (!platform::openWindow(InfoWindow, layout)) {
         platform::enableWindow(owner);

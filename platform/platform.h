@@ -53,11 +53,16 @@ struct WindowLayout {
     std::string_view title;
     bool hasMinimizeMaximize = false;   // false: window menu and close button only
     bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
-    std::span<const IconPixels> icons;  // copied: needed only while the window opens
+    std::span<const IconPixels> icons = {};   // copied: needed only until the first drawing
+    // An open window this one is a modal dialog of: kept above it, never minimised on its
+    // own, and while the owner is disabled whatever reaches the owner brings the dialog up.
+    int owner = -1;
 };
 
-bool openWindow(int window, const WindowLayout& layout);   // shown normal and made active
-void closeWindow(int window);      // destroys its controls and drops its queued events
+// Shown normal and made active. False, changing nothing, when that window is open already.
+bool openWindow(int window, const WindowLayout& layout);
+bool isWindowOpen(int window);
+void closeWindow(int window);      // destroys its controls and drops its queued events; closed: nothing
 void activateWindow(int window);
 void disableWindow(int window);    // no mouse, keyboard or close request reaches it
 void enableWindow(int window);

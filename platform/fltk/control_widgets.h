@@ -3,10 +3,13 @@
 // creation; which control and window that is stays with controls.cpp.
 #pragma once
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
+
+#include <utility>
 
 using ActivityCallback = void (*)(Fl_Widget* widget);
 
@@ -26,6 +29,7 @@ public:
 
 // FLTK holds back pointer motion that arrives together with the release, so the button
 // would not know the pointer left it: the release first updates it as a drag would.
+// Enter and keypad Enter press a focused button as Space does.
 template <class Button>
 class ClickButton : public Literal<Button> {
 public:
@@ -35,6 +39,13 @@ public:
     {
         if (event == FL_RELEASE)
             Literal<Button>::handle(FL_DRAG);
+        const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+        if (event == FL_KEYBOARD && enter && Fl::focus() == this) {
+            const int key = std::exchange(Fl::e_keysym, int{' '});
+            const int handled = Literal<Button>::handle(event);
+            Fl::e_keysym = key;
+            return handled;
+        }
         return Literal<Button>::handle(event);
     }
 };
@@ -70,6 +81,7 @@ class Link : public EdgeText {
 public:
     Link(int x, int y, int width, int height, ActivityCallback onRelease);
     int handle(int event) override;
+    void reportRelease() { onRelease_(this); }   // a release over it after a press elsewhere
 
 private:
     void hover(bool over);

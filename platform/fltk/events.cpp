@@ -1,11 +1,13 @@
-// The event queue: one entry per X message that concerns our windows, filled while FLTK
-// dispatches; a message whose handling raised a click, control or close event yields
-// that event in place of its own code. Clipboard traffic never counts as activity.
+// The event queue: one entry per X message that concerns our windows. Each fetch hands
+// FLTK at most one X message, so a burst of input is handled exactly as if it had come
+// slowly; a message whose handling raised a click, control or close event yields that
+// event in place of its own code. Clipboard traffic never counts as activity.
 #include "platform/fltk/clipboard.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <deque>
@@ -53,47 +55,82 @@ bool pointerLeaves(const XEvent& xevent)
     return xevent.type == LeaveNotify && xevent.xcrossing.detail != NotifyInferior;
 }
 
-// Runs before FLTK handles each X event.
-int onXEvent(void* event, void*)
+// Sees each X message before FLTK does; true when the message is used up here.
+bool noteMessage(const XEvent& xevent)
 {
-    const XEvent& xevent = *static_cast<const XEvent*>(event);
     handlingOurMessage = false;
     if (handleClipboardEvent(xevent))
-        return 1;
+        return true;
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0) {
         queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLeaves(xevent)});
         handlingOurMessage = true;
     }
-    return 0;
+    return false;
 }
 
-void dispatch(double timeout)
+// FLTK saves pointer motion and leaving a window for the end of a batch of messages;
+// with one message a batch they are passed on at once, so hover and drags follow each
+// motion and a link under a resting pointer knows it is there.
+void passPointerNotices(const XEvent& xevent)
 {
-    handlingOurMessage = false;
-    Fl::wait(timeout);
-    handlingOurMessage = false;
+    if (xevent.type == MotionNotify) {
+        if (Fl_Window* window = fl_find(xevent.xmotion.window))
+            Fl::handle(FL_MOVE, window);
+    } else if (pointerLeaves(xevent) && fl_find(xevent.xcrossing.window)) {
+        Fl::handle(FL_LEAVE, nullptr);
+    }
 }
 
-// Pointer motion that Xlib has read already (it comes in with the pointer query's reply)
-// goes to FLTK at once, after the drawing Fl::wait would do first. Fl::wait(0.0) would also
-// select and read the connection again: five system calls in each pass while the pointer moves.
-bool dispatchReadMotion()
+// Draws what is due, as FLTK does before it waits, then hands FLTK the oldest message
+// Xlib has read. False when none has been read.
+bool dispatchOneMessage()
 {
+    if (Fl::damage())
+        Fl::flush();   // drawing may read messages too; they wait their turn
     if (XQLength(fl_display) == 0)
         return false;
-    XEvent event;
-    XPeekEvent(fl_display, &event);
-    if (event.type != MotionNotify)
-        return false;
-    if (Fl::damage())
-        Fl::flush();
-    XNextEvent(fl_display, &event);
-    handlingOurMessage = false;
-    if (!onXEvent(&event, nullptr))
-        fl_handle(event);
+    XEvent xevent;
+    XNextEvent(fl_display, &xevent);
+    if (!noteMessage(xevent)) {
+        fl_handle(xevent);
+        passPointerNotices(xevent);
+    }
     handlingOurMessage = false;
     return true;
+}
+
+bool fetching = false;   // inside a fetch, which takes the messages one by one
+
+// FLTK's own reading of the connection would hand it every message read so far before
+// the loop could look at the first; during a fetch this only reads. Modal loops of
+// FLTK's own (a message box) wait without fetching and get everything at once.
+void readConnection(int, void*)
+{
+    XEventsQueued(fl_display, QueuedAfterReading);
+    if (!fetching) {
+        while (dispatchOneMessage()) {
+        }
+    }
+}
+
+// Hands FLTK one message after another until one concerns our windows, waiting up to
+// `timeout` once when none has been read. Fl::wait only ever starts with nothing read
+// and undrawn, so FLTK finds no batch of its own to dispatch; timers and other
+// descriptors run inside it as usual.
+void fetchOurs(double timeout)
+{
+    bool waited = false;
+    while (queue.empty()) {
+        if (dispatchOneMessage())
+            continue;
+        if (waited)
+            return;
+        fetching = true;
+        Fl::wait(timeout);
+        fetching = false;
+        waited = true;
+    }
 }
 
 Event takeOldest()
@@ -109,7 +146,12 @@ Event takeOldest()
 
 void startEventCapture()
 {
-    Fl::add_system_handler(onXEvent, nullptr);
+    const int connection = ConnectionNumber(fl_display);
+    Fl::remove_fd(connection);
+    Fl::add_fd(connection, readConnection);
+    // Should FLTK still dispatch a batch itself, its messages are seen here first all the same.
+    Fl::add_system_handler([](void* xevent, void*) { return noteMessage(*static_cast<XEvent*>(xevent)) ? 1 : 0; },
+                           nullptr);
 }
 
 void raiseEvent(int code, int window, int control)
@@ -135,14 +177,13 @@ void dropEventsOf(int window)
 Event waitEvent()
 {
     while (queue.empty())
-        dispatch(1e20);
+        fetchOurs(1e20);
     return takeOldest();
 }
 
 Event pollEvent()
 {
-    if (!dispatchReadMotion())
-        dispatch(0.0);
+    fetchOurs(0.0);
     return takeOldest();
 }
 

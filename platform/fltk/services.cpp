@@ -2,6 +2,7 @@
 // rendering with a usable true-colour visual, and closing everything in order at the end.
 #include "platform/fltk/clipboard.h"
 #include "platform/fltk/control_widgets.h"
+#include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
 
 #include <FL/Fl.H>
@@ -75,10 +76,7 @@ bool openDisplay()
     fl_open_display(display);
     XSetIOErrorHandler(onLostServer);
     Fl_Window::default_xclass("quorvel");   // the message box too
-    // The fixed boxes were laid out for a narrow dialog font: condensed DejaVu at 11 px
-    // fits one line into 14 pixels and the help texts into their widths.
-    Fl::set_font(FL_HELVETICA, " DejaVu Sans Condensed");
-    FL_NORMAL_SIZE = 11;
+    useLabelFace();
     registerLiteralLabels();
     startEventCapture();
     displayOpen = true;

@@ -1,6 +1,7 @@
 #include "platform/fltk/top_window.h"
 
 #include "platform/fltk/control_widgets.h"
+#include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/x_property.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,17 @@ bool controlTakesPointerAt(Fl_Group& group, int x, int y)
     return false;
 }
 
+Link* linkAt(Fl_Group& group, int x, int y)
+{
+    for (int i = 0; i < group.children(); ++i) {
+        auto* link = dynamic_cast<Link*>(group.child(i));
+        if (link && link->visible() && x >= link->x() && x < link->x() + link->w() && y >= link->y() &&
+            y < link->y() + link->h())
+            return link;
+    }
+    return nullptr;
+}
+
 void fillRect(int x, int y, int width, int height)
 {
     if (width > 0 && height > 0)
@@ -76,7 +89,8 @@ void fillRect(int x, int y, int width, int height)
 
 TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
     : Fl_Window(layout.clientWidth, layout.clientHeight), number_(number), clientWidth_(layout.clientWidth),
-      clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose)
+      clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose),
+      isDialog_(layout.owner >= 0 && layout.owner != number)
 {
     end();
     for (const platform::IconPixels& icon : layout.icons) {
@@ -87,13 +101,49 @@ TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
     callback(onCloseRequest);
 }
 
+// A disabled window looks as it did: only its input goes. The control that had the
+// focus gets it back when the window is enabled and active again.
 void TopWindow::setDisabled(bool disabled)
 {
+    if (disabled && !disabled_ && Fl::focus() && Fl::focus() != this && contains(Fl::focus()))
+        focusBeforeDisabled_ = Fl::focus();
     disabled_ = disabled;
-    if (disabled)
-        deactivate();
-    else
-        activate();
+    if (!disabled && focusBeforeDisabled_)
+        Fl::focus(focusBeforeDisabled_);
+}
+
+void TopWindow::close()
+{
+    closing_ = true;
+    hide();
+}
+
+// A dialog is never minimised on its own, and its disabled owner neither minimised nor
+// maximised: either would leave the dialog out of sight with the owner waiting for it.
+bool TopWindow::mustStayShown() const
+{
+    return !closing_ && (isDialog_ || disabled_);
+}
+
+void TopWindow::undoWindowManagerChange()
+{
+    constexpr long Remove = 0;
+    constexpr long AskedByTheApplication = 1;
+    platform::askWindowManager(fl_xid(this), "_NET_WM_STATE",
+                               {Remove, static_cast<long>(platform::atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                                static_cast<long>(platform::atom("_NET_WM_STATE_MAXIMIZED_HORZ")),
+                                AskedByTheApplication});
+    platform::askWindowManager(fl_xid(this), "_NET_WM_STATE",
+                               {Remove, static_cast<long>(platform::atom("_NET_WM_STATE_FULLSCREEN")), 0,
+                                AskedByTheApplication});
+}
+
+// Whatever reaches a disabled window (a click, the focus some managers give it) brings its
+// dialog to the front, where the user must answer first.
+void TopWindow::bringDialogUp()
+{
+    if (dialog >= 0)
+        platform::activateWindow(dialog);
 }
 
 // Called for the close button, the window menu, Alt+F4 and, through FLTK, for Escape.
@@ -109,12 +159,28 @@ void TopWindow::onCloseRequest(Fl_Widget* widget, void*)
 
 int TopWindow::handle(int event)
 {
-    if (disabled_ && isUserInput(event))
+    if (disabled_ && isUserInput(event)) {
+        if (event == FL_PUSH)
+            bringDialogUp();
         return 1;
+    }
     switch (event) {
     case FL_FOCUS:
+        if (disabled_) {
+            bringDialogUp();
+            return 1;
+        }
+        if (Fl_Widget* restored = std::exchange(focusBeforeDisabled_, nullptr); restored && restored->take_focus())
+            return 1;
         if (focusOnWindowItself_)
             return 1;
+        break;
+    case FL_HIDE:
+        if (mustStayShown()) {
+            Fl_Window::handle(event);
+            XMapWindow(fl_display, fl_xid(this));   // back from minimised
+            return 1;
+        }
         break;
     case FL_KEYBOARD:
         if (Fl::focus() == this && Fl::event_key() == FL_Tab)
@@ -137,12 +203,16 @@ int TopWindow::handle(int event)
 
 // A press that began on the window itself ends in a click unless the button is released
 // outside the client area or over a control that takes the pointer.
+// A release over a link counts for the link, wherever the press began.
 int TopWindow::handleLeftRelease()
 {
     const int x = Fl::event_x();
     const int y = Fl::event_y();
-    if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(0, 0, w(), h()) &&
-        !controlTakesPointerAt(*this, x, y))
+    if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_inside(0, 0, w(), h()))
+        return 1;
+    if (Link* link = linkAt(*this, x, y))
+        link->reportRelease();
+    else if (!controlTakesPointerAt(*this, x, y))
         platform::raiseEvent(platform::LeftClickEvent, number_);
     return 1;
 }
@@ -163,8 +233,13 @@ bool TopWindow::focusFirstControl(bool backwards)
 void TopWindow::resize(int x, int y, int width, int height)
 {
     Fl_Window::resize(x, y, width, height);
-    if (!shown() || (width == clientWidth_ && height == clientHeight_) || enlargedByWindowManager(fl_xid(this)))
+    if (!shown() || (width == clientWidth_ && height == clientHeight_))
         return;
+    if (enlargedByWindowManager(fl_xid(this))) {
+        if (disabled_)
+            undoWindowManagerChange();
+        return;
+    }
     constexpr int TriesPerSize = 3;
     undoTries_ = width == undoneWidth_ && height == undoneHeight_ ? undoTries_ + 1 : 1;
     undoneWidth_ = width;
@@ -199,5 +274,6 @@ void TopWindow::draw()
             fillRect(0, 0, w(), h());
         }
     }
+    platform::fitLabelSize(*this);
     draw_children();
 }

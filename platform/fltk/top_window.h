@@ -1,7 +1,8 @@
 // One of the program's top-level windows as FLTK sees it: turns a left release on the
 // window itself into a click, its close requests into close events, swallows input while
-// disabled, keeps the focus on itself until the first Tab and its size unless maximised.
-// Placement, decorations and controls are set up by windows.cpp and controls.cpp.
+// disabled (and brings its dialog up instead), keeps the focus on itself until the first
+// Tab and its size unless maximised. Placement, decorations and controls are set up by
+// windows.cpp and controls.cpp.
 #pragma once
 
 #include "platform/fltk/layer.h"
@@ -21,7 +22,9 @@ public:
     // The group of the option buttons created last, while no other kind followed them.
     Fl_Group* optionRun = nullptr;
     bool activateWhenEnabled = false;   // asked to become active while disabled
+    int dialog = -1;                    // the open modal dialog of this window, if any
 
+    void close();                       // hides it for good, as the program asked
     int handle(int event) override;
     void draw() override;
     void resize(int x, int y, int width, int height) override;
@@ -30,6 +33,9 @@ private:
     static void onCloseRequest(Fl_Widget* widget, void*);
     int handleLeftRelease();
     bool focusFirstControl(bool backwards);
+    bool mustStayShown() const;
+    void undoWindowManagerChange();
+    void bringDialogUp();
 
     int number_;
     int clientWidth_;
@@ -39,6 +45,9 @@ private:
     int undoneHeight_ = 0;
     int undoTries_ = 0;      // how often in a row that size was undone
     bool disabled_ = false;
+    bool isDialog_ = false;
+    bool closing_ = false;
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
+    Fl_Widget* focusBeforeDisabled_ = nullptr;   // gets the focus back once enabled
     std::vector<platform::OwnedIcon> unpublishedIcons_;   // published with the first drawing
 };

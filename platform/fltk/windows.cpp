@@ -84,16 +84,27 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
     XMoveWindow(fl_display, xid, outerX, outerY);
 }
 
+// A dialog says so before it is mapped: transient for its owner, of the dialog type and
+// modal, so window managers keep it above the owner and attach it there.
+void markAsDialogOf(Window xid, Window ownerXid)
+{
+    XSetTransientForHint(fl_display, xid, ownerXid);
+    setAtomList(xid, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+    setAtomList(xid, "_NET_WM_STATE", {"_NET_WM_STATE_MODAL"});
+}
+
 // Shows the window with our placement and decorations already in place when the window
 // manager first looks at it: it cannot read the window before the server is released.
 // show() only creates and maps the window and waits for no other client (input methods
 // are talked to when the display opens and on focus), so the grab cannot dead-lock.
-void showPlaced(TopWindow& window, const WindowLayout& layout)
+void showPlaced(TopWindow& window, const WindowLayout& layout, const TopWindow* owner)
 {
     XGrabServer(fl_display);
     window.show();
     placeOuterFrame(fl_xid(&window), layout.outerX, layout.outerY);
     setDecorations(fl_xid(&window), layout.hasMinimizeMaximize);
+    if (owner)
+        markAsDialogOf(fl_xid(&window), fl_xid(owner));
     XUngrabServer(fl_display);
     XFlush(fl_display);
 }
@@ -106,15 +117,8 @@ bool windowManagerRuns()
 void requestActivation(Window xid)
 {
     if (windowManagerRuns()) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = xid;
-        message.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 1;   // asked by the application itself
-        message.xclient.data.l[1] = static_cast<long>(fl_event_time);
-        XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        constexpr long AskedByTheApplication = 1;
+        askWindowManager(xid, "_NET_ACTIVE_WINDOW", {AskedByTheApplication, static_cast<long>(fl_event_time)});
     } else {
         XRaiseWindow(fl_display, xid);
         XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
@@ -156,16 +160,24 @@ bool openWindow(int window, const WindowLayout& layout)
 {
     if (!fl_display || topWindow(window) || layout.clientWidth <= 0 || layout.clientHeight <= 0)
         return false;
+    TopWindow* owner = layout.owner != window ? topWindow(layout.owner) : nullptr;
     auto created = std::make_unique<TopWindow>(window, layout);
     created->position(layout.outerX, layout.outerY);
     created->size_range(layout.clientWidth, layout.clientHeight);
     created->default_cursor(FL_CURSOR_ARROW);
-    showPlaced(*created, layout);
+    showPlaced(*created, layout, owner);
     if (!fl_xid(created.get()))
         return false;
     requestActivation(fl_xid(created.get()));
+    if (owner)
+        owner->dialog = window;
     openWindows[window] = std::move(created);
     return true;
+}
+
+bool isWindowOpen(int window)
+{
+    return topWindow(window) != nullptr;
 }
 
 void closeWindow(int window)
@@ -176,8 +188,12 @@ void closeWindow(int window)
     closeAcceleratedScreenOf(window);
     forgetPaintOf(window);
     forgetControlsOf(window);
-    found->second->hide();
+    found->second->close();
     openWindows.erase(found);
+    for (auto& [number, other] : openWindows) {
+        if (other->dialog == window)
+            other->dialog = -1;
+    }
     dropEventsOf(window);
 }
 

@@ -1,9 +1,10 @@
 // Atoms and 32-bit window properties (atoms, windows, cardinals) on FLTK's X connection,
-// for what the window manager publishes and expects. Reads and names only.
+// for what the window manager publishes and expects, and the requests a client sends it.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace platform {
@@ -11,5 +12,9 @@ namespace platform {
 Atom atom(const char* name);
 // The property's values; empty when it is missing or of another type.
 std::vector<long> readProperty32(Window window, const char* property, Atom type);
+void setAtomList(Window window, const char* property, std::initializer_list<const char*> atoms);
+// A request about `window` to the window manager through the root window, such as
+// _NET_ACTIVE_WINDOW or _NET_WM_STATE; up to five 32-bit values.
+void askWindowManager(Window window, const char* message, std::initializer_list<long> values);
 
 }  // namespace platform

@@ -51,10 +51,24 @@ headless::ControlRecord* findControl(int number)
     return found == desktop.controls.end() ? nullptr : &found->second;
 }
 
+// What the user does to a disabled window reaches it only as raw activity, as with the
+// real toolkit: no click, control or close event.
+constexpr int SwallowedInputCode = 105;
+
+bool disabled(int window)
+{
+    const auto found = desktop.windows.find(window);
+    return found != desktop.windows.end() && found->second.disabled;
+}
+
 platform::Event deliver(const headless::ScriptedEvent& event)
 {
     if (event.pointer)
         desktop.pointer = *event.pointer;
+    const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
+                       event.code == platform::CloseEvent;
+    if (named && disabled(event.window))
+        return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLeft};
     return {event.code, event.window, event.control, event.carried, event.pointerLeft};
 }
 
@@ -146,7 +160,7 @@ void showMessageBox(std::string_view title, std::string_view text)
 bool openWindow(int window, const WindowLayout& layout)
 {
     const bool refused = window == 0 ? failing(headless::Failure::MainWindow) : failing(headless::Failure::InfoWindow);
-    if (refused)
+    if (refused || isWindowOpen(window))
         return false;
     headless::WindowRecord& record = desktop.windows[window];
     record.open = true;
@@ -156,6 +170,12 @@ bool openWindow(int window, const WindowLayout& layout)
     record.disabled = false;
     ++record.activateCount;
     return true;
+}
+
+bool isWindowOpen(int window)
+{
+    const auto found = desktop.windows.find(window);
+    return found != desktop.windows.end() && found->second.open;
 }
 
 void closeWindow(int window)
@@ -179,7 +199,7 @@ void minimizeWindow(int window) { ++desktop.windows[window].minimizeCount; }
 
 bool createControl(int window, int control, ControlKind kind, Box box, std::string_view text)
 {
-    if (!desktop.windows[window].open)
+    if (!isWindowOpen(window) || desktop.controls.contains(control) || box.width <= 0 || box.height <= 0)
         return false;
     const bool option = kind == ControlKind::OptionButton;
     if (option && !(desktop.lastWasOption && desktop.lastControlWindow == window))

@@ -321,6 +321,36 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
     EXPECT_NE(labels[0], labels[1]) << "the last-copy label drops the text from \"@\" on";
 }
 
+// The six hexadecimal wildcards as display code pastes them: the rounded word and its bytes,
+// the byte-swapped word, the BGR word and the truncating libraries' color565() word.
+TEST_F(PickCopyTest, HexadecimalWordWildcardsCopyWhatDisplayCodeTakes)
+{
+    const char* const templateText =
+        "fill(0x[H-16bW]); {0x[H-RG16], 0x[H-GB16]} swap 0x[H-16bS] bgr 0x[H-BGR16] color565 0x[H-T16bW]";
+    struct SwatchCase {
+        const char* colour;
+        Point click;
+        const char* expected;
+    };
+    const SwatchCase cases[] = {
+        // Green 31 rounds to 8 of 63 but truncates to 7: 0xF900 against 0xF8E0.
+        {"(255, 31, 0), row 1 column 9", {120, 18},
+         "fill(0xF900); {0xF9, 0x00} swap 0x00F9 bgr 0x011F color565 0xF8E0"},
+        // Every channel rounds down: 29, 59, 29 against 30, 60, 30 truncated.
+        {"(240, 240, 240), row 49 column 17", {226, 643},
+         "fill(0xEF7D); {0xEF, 0x7D} swap 0x7DEF bgr 0xEF7D color565 0xF79E"},
+    };
+    clickAt(run, formatOption(YourStringFormat));
+    clickAt(run, TemplateField);
+    pressKeys(run.display(), {XK_Control_L, XK_a});
+    pressKeys(run.display(), {XK_BackSpace});
+    ASSERT_TRUE(typeText(run.display(), templateText)) << "a character has no key on the server";
+    for (const SwatchCase& swatch : cases) {
+        SCOPED_TRACE(swatch.colour);
+        EXPECT_TRUE(clickCopies(swatch.click, swatch.expected));
+    }
+}
+
 TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
 {
     struct Release {

@@ -10,6 +10,8 @@ namespace {
 struct Values {
     int red, green, blue;
     int rgByte, gbByte, word16;
+    int bgrWord16;         // red and blue exchanged
+    int truncatedWord16;   // low bits dropped, as display libraries do
 };
 
 // The channel's percentage of full scale brought to `steps`, in single precision.
@@ -29,6 +31,8 @@ Values valuesOf(Color24 color)
     values.word16 = scaled(values.red, 31) * 2048 + scaled(values.green, 63) * 32 + scaled(values.blue, 31);
     values.rgByte = values.word16 / 256;
     values.gbByte = values.word16 % 256;
+    values.bgrWord16 = scaled(values.blue, 31) * 2048 + scaled(values.green, 63) * 32 + scaled(values.red, 31);
+    values.truncatedWord16 = values.red / 8 * 2048 + values.green / 4 * 32 + values.blue / 8;
     return values;
 }
 
@@ -41,6 +45,7 @@ std::string printed(const char* pattern, int value)
 
 std::string decimal(int value) { return printed("%d", value); }
 std::string hex2(int value) { return printed("%02X", value); }
+std::string hex4(int value) { return printed("%04X", value); }
 
 std::string hex6(const Values& values)
 {
@@ -85,6 +90,12 @@ std::string expandTemplate(const std::string& templateText, Color24 color)
     text = replaceAll(text, "[H-R]", hex2(values.red));
     text = replaceAll(text, "[H-G]", hex2(values.green));
     text = replaceAll(text, "[H-B]", hex2(values.blue));
+    text = replaceAll(text, "[H-16bW]", hex4(values.word16));
+    text = replaceAll(text, "[H-RG16]", hex2(values.rgByte));
+    text = replaceAll(text, "[H-GB16]", hex2(values.gbByte));
+    text = replaceAll(text, "[H-16bS]", hex4(values.gbByte * 256 + values.rgByte));
+    text = replaceAll(text, "[H-BGR16]", hex4(values.bgrWord16));
+    text = replaceAll(text, "[H-T16bW]", hex4(values.truncatedWord16));
     return text;
 }
 

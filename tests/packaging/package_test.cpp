@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@ const fs::path Root = PackageDirectory / "root";
 const std::string DesktopEntry = "usr/share/applications/org.example.quorvel.desktop";
 const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xml";
 const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
+const std::string Copyright = "usr/share/doc/quorvel/copyright";
 const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
 
@@ -183,9 +185,18 @@ TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
         EXPECT_FALSE(package.ends_with("-dev")) << package;
 }
 
+TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
+{
+    const CommandResult owner = run("dpkg --search '*/DejaVuSansCondensed.ttf'");
+    ASSERT_EQ(owner.exitCode, 0) << "no installed package has the condensed DejaVu face: " << owner.output;
+    const std::string package = owner.output.substr(0, owner.output.find_first_of(":,"));
+    EXPECT_TRUE(packageNames(controlField("Depends")).contains(package))
+        << package << " is not in Depends: " << controlField("Depends");
+}
+
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
-    std::set<std::string> expected = {"usr/bin/quorvel", DesktopEntry, Metainfo, ManPage};
+    std::set<std::string> expected = {"usr/bin/quorvel", DesktopEntry, Metainfo, ManPage, Copyright};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
@@ -222,18 +233,117 @@ TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
     EXPECT_NE(metainfo.find("<release version=\"" QUORVEL_VERSION "\""), std::string::npos) << metainfo;
     const std::string launchable = "<launchable type=\"desktop-id\">" + fs::path(DesktopEntry).filename().string();
     EXPECT_NE(metainfo.find(launchable), std::string::npos) << metainfo;
+    EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
 }
 
 TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
 {
     const std::string source = "zcat " + quoted(Root / ManPage);
-    const CommandResult check = run(source + " | groff -man -ww -z");
+    // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
+    const CommandResult check = run(source + " | groff -t -man -ww -z");
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
+    const std::string text = run(source + " | groff -t -man -Tascii -P-cbou").output;
     for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
-                             "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", MainWindowTitle.c_str()})
+                             "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", "[H-16bW]", "[H-RG16]",
+                             "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", MainWindowTitle.c_str(),
+                             "based in part on the work of the FLTK project"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+// One paragraph of a machine-readable copyright file: its fields, continuation lines
+// unfolded ("." lines are empty lines), without the one leading space.
+using CopyrightParagraph = std::map<std::string, std::string>;
+
+std::vector<CopyrightParagraph> copyrightParagraphs(const std::string& text)
+{
+    std::vector<CopyrightParagraph> paragraphs(1);
+    std::string field;
+    for (const std::string& line : lines(text)) {
+        if (trimmed(line).empty()) {
+            if (!paragraphs.back().empty())
+                paragraphs.emplace_back();
+        } else if (line.front() == ' ' || line.front() == '\t') {
+            const std::string continued = trimmed(line) == "." ? "" : line.substr(1);
+            paragraphs.back()[field] += "\n" + continued;
+        } else {
+            field = line.substr(0, line.find(':'));
+            paragraphs.back()[field] = trimmed(line.substr(field.size() + 1));
+        }
+    }
+    if (paragraphs.back().empty())
+        paragraphs.pop_back();
+    return paragraphs;
+}
+
+// "A and B with C exception or D" gives {A, B with C exception, D}.
+std::vector<std::string> licenceNames(const std::string& expression)
+{
+    std::vector<std::string> names;
+    std::string rest = expression.substr(0, expression.find('\n'));
+    for (std::size_t cut; (cut = std::min(rest.find(" and "), rest.find(" or "))) != std::string::npos;) {
+        names.push_back(rest.substr(0, cut));
+        rest = rest.substr(rest.find(' ', cut + 1) + 1);
+    }
+    names.push_back(rest);
+    return names;
+}
+
+std::string squeezed(const std::string& text)
+{
+    std::istringstream words(text);
+    std::string result;
+    for (std::string word; words >> word;)
+        result += (result.empty() ? "" : " ") + word;
+    return result;
+}
+
+TEST(PackageTest, CopyrightFileNamesEveryLicenceWithItsTextAndTheUseOfFltk)
+{
+    const std::string text = readFile(Root / Copyright);
+    ASSERT_FALSE(text.empty()) << "no " << Copyright;
+    EXPECT_EQ(fs::status(Root / Copyright).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    const std::vector<CopyrightParagraph> paragraphs = copyrightParagraphs(text);
+    ASSERT_GE(paragraphs.size(), 2u);
+    const CopyrightParagraph& header = paragraphs.front();
+    EXPECT_EQ(header.at("Format"), "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    EXPECT_EQ(header.at("Upstream-Name"), "QUORVEL");
+    // FLTK's licence lets it be linked in statically if the program says that it uses FLTK.
+    EXPECT_NE(squeezed(header.at("Comment")).find("based in part on the work of the FLTK project"), std::string::npos);
+
+    std::map<std::string, std::string> licenceTexts;   // of the stand-alone License paragraphs
+    for (const CopyrightParagraph& paragraph : paragraphs) {
+        if (!paragraph.contains("Files") && paragraph.contains("License")) {
+            const std::string& licence = paragraph.at("License");
+            licenceTexts[licence.substr(0, licence.find('\n'))] = licence.substr(licence.find('\n') + 1);
+        }
+    }
+    std::set<std::string> named;
+    for (const CopyrightParagraph& paragraph : paragraphs) {
+        if (!paragraph.contains("Files"))
+            continue;
+        SCOPED_TRACE("Files: " + paragraph.at("Files"));
+        EXPECT_TRUE(paragraph.contains("Copyright"));
+        ASSERT_TRUE(paragraph.contains("License"));
+        for (const std::string& name : licenceNames(paragraph.at("License"))) {
+            EXPECT_TRUE(licenceTexts.contains(name)) << "no text for the licence \"" << name << "\"";
+            named.insert(name);
+        }
+        if (paragraph.at("Files") == "*") {
+            EXPECT_EQ(paragraph.at("License"), "Expat");   // the MIT licence, by its Debian name
+        }
+    }
+    ASSERT_TRUE(named.contains("Expat"));
+    ASSERT_TRUE(named.contains("LGPL-2+ with FLTK exception"));
+    // The same MIT licence as the project's LICENSE file.
+    const std::string license = readFile(fs::path(QUORVEL_SOURCE_DIRECTORY) / "LICENSE");
+    EXPECT_EQ(squeezed(licenceTexts["Expat"]), squeezed(license.substr(license.find("Permission is hereby granted"))));
+    const std::string fltk = squeezed(licenceTexts["LGPL-2+ with FLTK exception"]);
+    for (const char* clause : {"GNU Library General Public License", "/usr/share/common-licenses/LGPL-2",
+                               "Static linking of applications and widgets to the FLTK library does not constitute a "
+                               "derivative work", "programs must still identify their use of FLTK"})
+        EXPECT_NE(fltk.find(clause), std::string::npos) << clause;
 }
 
 // An X server with the unpacked program on it; ends both, whatever the test got to.

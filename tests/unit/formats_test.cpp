@@ -77,6 +77,79 @@ TEST(FormatsTest, TemplateExpansion)
     }
 }
 
+TEST(FormatsTest, HexadecimalWordWildcards)
+{
+    struct Case {
+        const char* name;
+        Color24 color;
+        const char* word;        // [H-16bW]
+        const char* highByte;    // [H-RG16]
+        const char* lowByte;     // [H-GB16]
+        const char* swapped;     // [H-16bS]
+        const char* bgr;         // [H-BGR16]
+        const char* truncated;   // [H-T16bW]
+    };
+    // The corner colours are the display libraries' published constants (TFT_RED 0xF800,
+    // TFT_GREEN 0x07E0, TFT_BLUE 0x001F, TFT_WHITE 0xFFFF); the others were worked by hand
+    // from the 5- and 6-bit step points, e.g. green 31 -> 31 * 63 / 255 = 7.66 -> 8 rounded,
+    // 31 / 4 = 7 truncated.
+    const Case cases[] = {
+        {"black", makeColor24(0, 0, 0), "0000", "00", "00", "0000", "0000", "0000"},
+        {"white", makeColor24(255, 255, 255), "FFFF", "FF", "FF", "FFFF", "FFFF", "FFFF"},
+        {"pure red", makeColor24(255, 0, 0), "F800", "F8", "00", "00F8", "001F", "F800"},
+        {"pure green", makeColor24(0, 255, 0), "07E0", "07", "E0", "E007", "07E0", "07E0"},
+        {"pure blue", makeColor24(0, 0, 255), "001F", "00", "1F", "1F00", "F800", "001F"},
+        {"orange", makeColor24(255, 128, 0), "FC00", "FC", "00", "00FC", "041F", "FC00"},
+        // Green 31: 8 rounded (0xF900), 7 truncated (0xF8E0).
+        {"red-orange", makeColor24(255, 31, 0), "F900", "F9", "00", "00F9", "011F", "F8E0"},
+        // Grey swatches where every channel differs: 63 rounds up (8, 16, 8 against 7, 15, 7),
+        // 240 rounds down (29, 59, 29 against 30, 60, 30).
+        {"grey 63", makeColor24(63, 63, 63), "4208", "42", "08", "0842", "4208", "39E7"},
+        {"grey 240", makeColor24(240, 240, 240), "EF7D", "EF", "7D", "7DEF", "EF7D", "F79E"},
+        // Bytes 123 and 239 as the readout shows them.
+        {"mid grey", makeColor24(125, 125, 125), "7BEF", "7B", "EF", "EF7B", "7BEF", "7BEF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColorReadout readout = computeReadout(c.color);
+        EXPECT_EQ(expandTemplate("[H-16bW]", readout), c.word);
+        EXPECT_EQ(expandTemplate("[H-RG16]", readout), c.highByte);
+        EXPECT_EQ(expandTemplate("[H-GB16]", readout), c.lowByte);
+        EXPECT_EQ(expandTemplate("[H-16bS]", readout), c.swapped);
+        EXPECT_EQ(expandTemplate("[H-BGR16]", readout), c.bgr);
+        EXPECT_EQ(expandTemplate("[H-T16bW]", readout), c.truncated);
+    }
+}
+
+TEST(FormatsTest, HexadecimalWordWildcardsBesideTheNine)
+{
+    struct Case {
+        Color24 color;
+        const char* templateText;
+        const char* expected;
+    };
+    const Color24 orange = makeColor24(255, 128, 0);
+    const Case cases[] = {
+        {orange, "tft.fillScreen(0x[H-16bW]);", "tft.fillScreen(0xFC00);"},
+        {orange, "[16bW][H-16bW][H-T16bW]", "64512FC00FC00"},
+        {orange, "0x[H-RG16], 0x[H-GB16] [RG16],[GB16]", "0xFC, 0x00 252,0"},
+        {orange, "[H-16bW[H-16bW]]", "[H-16bWFC00]"},
+        {orange, "[h-16bw] [H-16BW] [H-RGB16]", "[h-16bw] [H-16BW] [H-RGB16]"},
+        // Red, green or blue 16 completes a hexadecimal wildcard, whose step comes later.
+        {makeColor24(16, 0, 0), "[H-[R]bW]", "1000"},
+        {makeColor24(0, 16, 0), "[H-T[G]bW]", "0080"},
+        {makeColor24(0, 0, 16), "[H-[B]bS]", "0200"},
+        // Low byte 0x16 forms [H-16bW] after its step has passed, so it stays.
+        {makeColor24(0, 0, 181), "[H-[H-GB16]bW]", "[H-16bW]"},
+        // Inside the brackets of a would-be hexadecimal wildcard, the decimal one is replaced.
+        {makeColor24(255, 255, 255), "[H-[16bW]]", "[H-65535]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText);
+        EXPECT_EQ(expandTemplate(c.templateText, computeReadout(c.color)), c.expected);
+    }
+}
+
 TEST(FormatsTest, ReplaceAllScansOnceLeftToRight)
 {
     struct Case {

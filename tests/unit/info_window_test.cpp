@@ -31,6 +31,22 @@ TEST_F(Info, OpensAtThePointerWithItsControlsAndDisablesTheMainWindow)
     EXPECT_EQ(headless::control(WebPageLink)->kind, platform::ControlKind::Link);
 }
 
+TEST_F(Info, ASecondInfoPressWhileItIsOpenChangesNothing)
+{
+    // Two presses in one burst are handled one after the other, before the window shows.
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    headless::setScreenPointer({900, 900});
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    EXPECT_TRUE(headless::window(InfoWindow)->open);
+    EXPECT_TRUE(headless::window(MainWindow)->disabled) << "the owner stays disabled while the window is up";
+    EXPECT_EQ(headless::controlsOf(InfoWindow).size(), 30u);
+
+    clickAt(123, 6);   // queued behind the presses: the disabled main window picks nothing
+    EXPECT_FALSE(headless::clipboard());
+    pass(platform::CloseEvent, InfoWindow);
+    EXPECT_FALSE(headless::window(MainWindow)->disabled);
+}
+
 TEST_F(Info, LinksAndDonateOpenTheirAddressEveryTime)
 {
     pass(platform::ControlEvent, MainWindow, InfoButton);

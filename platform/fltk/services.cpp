@@ -4,6 +4,7 @@
 #include "platform/fltk/control_widgets.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
+#include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -73,6 +74,7 @@ bool openDisplay()
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
+    internToolkitAtoms(display);
     fl_open_display(display);
     XSetIOErrorHandler(onLostServer);
     Fl_Window::default_xclass("quorvel");   // the message box too

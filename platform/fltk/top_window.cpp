@@ -256,11 +256,6 @@ void TopWindow::resize(int x, int y, int width, int height)
 // keeps the grid whole, and uncovering never flashes the background over it.
 void TopWindow::draw()
 {
-    if (!unpublishedIcons_.empty()) {
-        platform::publishWindowIcons(*this, unpublishedIcons_);
-        unpublishedIcons_.clear();
-        unpublishedIcons_.shrink_to_fit();
-    }
     if (damage() & ~FL_DAMAGE_CHILD) {
         fl_color(color());
         if (const std::optional<platform::Box> image = platform::repaintLastPixels(number_)) {
@@ -276,4 +271,10 @@ void TopWindow::draw()
     }
     platform::fitLabelSize(*this);
     draw_children();
+    // Last: publishing a 256-pixel icon costs more than all the drawing above.
+    if (!unpublishedIcons_.empty()) {
+        platform::publishWindowIcons(*this, unpublishedIcons_);
+        unpublishedIcons_.clear();
+        unpublishedIcons_.shrink_to_fit();
+    }
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -30,19 +31,19 @@ void showMessageBox(std::string_view title, std::string_view text);
 // ---- Windows
 
 // A square image with straight alpha, 4 bytes a pixel, row after row.
-struct IconPixels {
+struct WindowIcon {
     int size = 0;
-    const std::uint8_t* rgba = nullptr;
+    std::vector<std::uint8_t> rgba;
 };
 
-// Views of square RGBA images held in any container of {size, rgba} records.
+// Window icons taken over from any container of square {size, rgba} images.
 template <class SquareImages>
-std::vector<IconPixels> iconPixelsOf(const SquareImages& images)
+std::vector<WindowIcon> windowIconsOf(SquareImages images)
 {
-    std::vector<IconPixels> views;
-    for (const auto& image : images)
-        views.push_back({image.size, image.rgba.data()});
-    return views;
+    std::vector<WindowIcon> icons;
+    for (auto& image : images)
+        icons.push_back({image.size, std::move(image.rgba)});
+    return icons;
 }
 
 struct WindowLayout {
@@ -53,7 +54,9 @@ struct WindowLayout {
     std::string_view title;
     bool hasMinimizeMaximize = false;   // false: window menu and close button only
     bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
-    std::span<const IconPixels> icons = {};   // copied: needed only until the first drawing
+    // Draws the window's icons. Called once the window has drawn its contents the first
+    // time, so that making and publishing them delays neither the window nor its picture.
+    std::vector<WindowIcon> (*drawIcons)() = nullptr;
     // An open window this one is a modal dialog of: kept above it, never minimised on its
     // own, and while the owner is disabled whatever reaches the owner brings the dialog up.
     int owner = -1;

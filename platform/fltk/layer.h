@@ -20,14 +20,9 @@ namespace platform {
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 void closeAllWindows();
-// An icon image the layer keeps until the window's first drawing.
-struct OwnedIcon {
-    int size = 0;
-    std::vector<std::uint8_t> rgba;
-};
-// Sets the icons on a window. Publishing a 256-pixel image costs more than showing the
-// window, so each window gets them with its first drawing (top_window.cpp).
-void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons);
+// Sets the icons on a window. Making and publishing a 256-pixel image costs more than
+// showing the window, so each window gets them after its first drawing (top_window.cpp).
+void publishWindowIcons(Fl_Window& window, const std::vector<WindowIcon>& icons);
 
 // ---- Events (events.cpp)
 void startEventCapture();

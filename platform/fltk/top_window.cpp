@@ -90,13 +90,9 @@ void fillRect(int x, int y, int width, int height)
 TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
     : Fl_Window(layout.clientWidth, layout.clientHeight), number_(number), clientWidth_(layout.clientWidth),
       clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose),
-      isDialog_(layout.owner >= 0 && layout.owner != number)
+      isDialog_(layout.owner >= 0 && layout.owner != number), drawIcons_(layout.drawIcons)
 {
     end();
-    for (const platform::IconPixels& icon : layout.icons) {
-        const std::size_t bytes = 4 * static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size);
-        unpublishedIcons_.push_back({icon.size, {icon.rgba, icon.rgba + bytes}});
-    }
     copy_label(std::string(layout.title).c_str());
     callback(onCloseRequest);
 }
@@ -271,10 +267,7 @@ void TopWindow::draw()
     }
     platform::fitLabelSize(*this);
     draw_children();
-    // Last: publishing a 256-pixel icon costs more than all the drawing above.
-    if (!unpublishedIcons_.empty()) {
-        platform::publishWindowIcons(*this, unpublishedIcons_);
-        unpublishedIcons_.clear();
-        unpublishedIcons_.shrink_to_fit();
-    }
+    // Last: making and publishing a 256-pixel icon costs more than all the drawing above.
+    if (drawIcons_)
+        platform::publishWindowIcons(*this, std::exchange(drawIcons_, nullptr)());
 }

@@ -20,10 +20,6 @@ namespace platform {
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 void closeAllWindows();
-// Sets the icons on a window. Making and publishing a 256-pixel image costs more than
-// showing the window, so each window gets them after its first drawing (top_window.cpp).
-void publishWindowIcons(Fl_Window& window, const std::vector<WindowIcon>& icons);
-
 // ---- Events (events.cpp)
 void startEventCapture();
 // Queues `code` for `window`; raised while one of our X messages is being handled,
@@ -44,6 +40,12 @@ void freePaintCopies();
 
 // ---- Accelerated screen (accelerated_screen.cpp)
 void closeAcceleratedScreenOf(int window);
+
+// ---- Window icons (window_icons.cpp)
+// Publishes the icons of a shown window as _NET_WM_ICON. Making and publishing a 256-pixel
+// image costs more than showing the window, so each window does it with its first
+// drawing, once its picture is on the screen (top_window.cpp).
+void publishWindowIcons(Window xid, const std::vector<WindowIcon>& icons);
 
 // ---- Input devices (input_devices.cpp)
 void closeInputDevices();

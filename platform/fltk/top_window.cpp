@@ -265,9 +265,12 @@ void TopWindow::draw()
             fillRect(0, 0, w(), h());
         }
     }
+    // Making and publishing a 256-pixel icon costs more than all the drawing here: the
+    // picture drawn so far goes to the screen first.
+    if (drawIcons_) {
+        XFlush(fl_display);
+        platform::publishWindowIcons(fl_xid(this), std::exchange(drawIcons_, nullptr)());
+    }
     platform::fitLabelSize(*this);
     draw_children();
-    // Last: making and publishing a 256-pixel icon costs more than all the drawing above.
-    if (drawIcons_)
-        platform::publishWindowIcons(*this, std::exchange(drawIcons_, nullptr)());
 }

@@ -115,9 +115,10 @@ struct Event {
     // Where the pointer was when the message was sent, in the client coordinates of
     // `window` and (-1, -1) outside them; empty when the message does not say.
     std::optional<Point> pointer;
-    // The message says the pointer left `window`: its further motion is no message of
-    // that window until it comes back.
-    bool pointerLeft = false;
+    // After this message `window` cannot tell where the pointer is in it: the pointer left
+    // it, or the window moved or changed under a pointer that may not have moved. Until
+    // the next message with a position, no motion of the pointer is a message of `window`.
+    bool pointerLost = false;
 };
 
 Event waitEvent();                 // blocks until something concerns our windows

@@ -55,6 +55,22 @@ bool pointerLeaves(const XEvent& xevent)
     return xevent.type == LeaveNotify && xevent.xcrossing.detail != NotifyInferior;
 }
 
+// Besides leaving, a window that moves, changes its parent or is mapped or unmapped puts
+// the pointer elsewhere in it without any motion being reported.
+bool pointerLost(const XEvent& xevent)
+{
+    switch (xevent.type) {
+    case ConfigureNotify:
+    case GravityNotify:
+    case ReparentNotify:
+    case MapNotify:
+    case UnmapNotify:
+        return true;
+    default:
+        return pointerLeaves(xevent);
+    }
+}
+
 // Sees each X message before FLTK does; true when the message is used up here.
 bool noteMessage(const XEvent& xevent)
 {
@@ -63,7 +79,7 @@ bool noteMessage(const XEvent& xevent)
         return true;
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0) {
-        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLeaves(xevent)});
+        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLost(xevent)});
         handlingOurMessage = true;
     }
     return false;
@@ -159,7 +175,7 @@ void raiseEvent(int code, int window, int control)
     Event raised{code, window, control, std::nullopt, false};
     if (handlingOurMessage && queue.back().window == window) {
         raised.pointer = queue.back().pointer;
-        raised.pointerLeft = queue.back().pointerLeft;
+        raised.pointerLost = queue.back().pointerLost;
     }
     if (handlingOurMessage)
         queue.back() = raised;

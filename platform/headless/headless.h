@@ -18,14 +18,14 @@ enum class Failure { Display, Graphics, Keyboard, Mouse, MainWindow, InfoWindow,
 // One fetch result. A NoEvent entry is a moment with nothing pending: a poll returns 0
 // for it, a wait skips over it. `pointer` moves the pointer (client coordinates of the
 // main window) just as the entry is fetched; `carried` is the position the message
-// itself says the pointer was at, and `pointerLeft` that the pointer left the window.
+// itself says the pointer was at, and `pointerLost` that the window lost track of it.
 struct ScriptedEvent {
     int code = platform::NoEvent;
     int window = 0;
     int control = 0;
     std::optional<platform::Point> pointer = std::nullopt;
     std::optional<platform::Point> carried = std::nullopt;
-    bool pointerLeft = false;
+    bool pointerLost = false;
 };
 
 struct WindowRecord {

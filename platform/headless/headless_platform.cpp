@@ -68,8 +68,8 @@ platform::Event deliver(const headless::ScriptedEvent& event)
     const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
                        event.code == platform::CloseEvent;
     if (named && disabled(event.window))
-        return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLeft};
-    return {event.code, event.window, event.control, event.carried, event.pointerLeft};
+        return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
+    return {event.code, event.window, event.control, event.carried, event.pointerLost};
 }
 
 }  // namespace

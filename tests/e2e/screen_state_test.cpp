@@ -257,4 +257,30 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
     }
 }
 
+// A window moved under a pointer that stays still puts another pixel under it without
+// any motion; the readout must follow all the same.
+TEST_F(ScreenStateTest, ReadoutFollowsTheWindowMovedUnderAStillPointer)
+{
+    constexpr int Shift = 2 * 13;                    // two swatches to the right
+    const GridPoint pointer{123, 6};                 // pure red, row 0, column 9
+    const GridPoint afterMove{pointer.x - Shift, pointer.y};   // row 0, column 7
+    const ScreenBlock shiftedReadout = readoutAt(afterMove);
+    ASSERT_NE(readoutAt(pointer), shiftedReadout);
+
+    const ScreenRect before = run.client();
+    const std::optional<ScreenRect> frame = frameArea(run.display(), run.mainWindow());
+    ASSERT_TRUE(frame);
+    XMoveWindow(run.display(), run.mainWindow(), frame->x + Shift, frame->y);
+    XSync(run.display(), False);
+    ASSERT_TRUE(waitUntil([&] { return clientArea(run.display(), run.mainWindow()).x == before.x + Shift; },
+                          WindowTimeout))
+        << "the window manager did not move the window";
+    // The labels moved with the window: read them where they are now.
+    const ScreenRect movedLabels{before.x + Shift + ReadoutLabels.x, before.y + ReadoutLabels.y, ReadoutLabels.width,
+                                 ReadoutLabels.height};
+    EXPECT_TRUE(waitUntil([&] { return readScreen(run.display(), movedLabels).pixels == shiftedReadout.pixels; },
+                          ScreenTimeout))
+        << "the readout still shows the pixel the pointer left";
+}
+
 }  // namespace

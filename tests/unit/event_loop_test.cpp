@@ -77,30 +77,33 @@ TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
     EXPECT_EQ(text(HexValueLabel), "FF0000");
 }
 
-// A pass takes the pointer from its message; one that fetched nothing, from the last message
-// while the pointer has not left the window since (a move would be a message of its own).
-// Only where no message tells is the server asked, for where the pointer is then.
+// A pass takes the pointer from its message, else from the last message while the main
+// window has not lost track of it since (any move would be a message of its own). Only
+// where no message tells is the server asked, for where the pointer is then.
 TEST_F(EventLoop, AsksTheServerForThePointerOnlyWhereNoMessageTellsWhereItIs)
 {
     struct Row {
         const char* message;
-        headless::ScriptedEvent event;   // fetched first, then a pass that fetches nothing
+        headless::ScriptedEvent event;   // fetched after a motion to (30, 30), then a pass that fetches nothing
         int queries;
         const char* hexAfterBoth;
     };
     // The server's pointer stands on white (240, 643) and a message may say pure red (123, 6).
     const platform::Point white{240, 643};
     const platform::Point red{123, 6};
+    const platform::Point start{30, 30};   // row 2, column 2: 4D1300
     const Row rows[]{
         {"a motion over the main window", {MotionCode, MainWindow, 0, white, red}, 0, "FF0000"},
         {"a click", {platform::LeftClickEvent, MainWindow, 0, white, red}, 0, "FF0000"},
+        {"a message of the main window that does not say", {MotionCode, MainWindow, 0, white}, 0, "4D1300"},
         {"the pointer leaving the main window", {MotionCode, MainWindow, 0, white, red, true}, 1, "FFFFFF"},
-        {"a message that does not say", {MotionCode, MainWindow, 0, white}, 2, "FFFFFF"},
-        {"a motion over the info window", {MotionCode, InfoWindow, 0, white, platform::Point{5, 5}}, 2, "FFFFFF"},
+        {"the main window moving", {MotionCode, MainWindow, 0, white, std::nullopt, true}, 2, "FFFFFF"},
+        {"a message of the info window", {MotionCode, InfoWindow, 0, white, platform::Point{5, 5}}, 2, "FFFFFF"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
-        moveTo(30, 30);
+        headless::queue({MotionCode, MainWindow, 0, start, start});
+        runPass(state);
         const int queriesBefore = headless::pointerQueries();
         headless::queue(row.event);
         headless::queue({platform::NoEvent});
@@ -109,6 +112,15 @@ TEST_F(EventLoop, AsksTheServerForThePointerOnlyWhereNoMessageTellsWhereItIs)
         EXPECT_EQ(headless::pointerQueries() - queriesBefore, row.queries);
         EXPECT_EQ(text(HexValueLabel), row.hexAfterBoth);
     }
+}
+
+TEST_F(EventLoop, BeforeAnyMessageWithAPositionThePointerIsAskedForEveryPass)
+{
+    headless::setPointer({123, 6});
+    pass(MotionCode);
+    pass(platform::NoEvent);
+    EXPECT_EQ(headless::pointerQueries(), 2);
+    EXPECT_EQ(text(HexValueLabel), "FF0000");
 }
 
 TEST_F(EventLoop, AClickIsResolvedWhereTheButtonWentUpNotWhereThePointerIsNow)

@@ -1,5 +1,5 @@
 // Runs in every loop pass: puts the palette on screen, takes the pointer (from the
-// event where it says, from the last event while the pointer has not left the window
+// event where it says, from the last one while the window has not lost track of it
 // since, else from the server), finds the swatch cell under it and shows the colour
 // there (black outside the palette).
 #pragma once

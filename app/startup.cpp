@@ -51,5 +51,7 @@ void endRun()
 
 int exitCodeOf(StartupResult result)
 {
+    if (const int signal = platform::endingSignal())
+        return 128 + signal;   // as shells report a process that a signal ended
     return result == StartupResult::Running ? 0 : 1;
 }

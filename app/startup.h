@@ -12,5 +12,6 @@ inline constexpr const char* NoScreenMessage = "Can't open windowed screen!";
 StartupResult startUp(LoopState& state);
 void endRun();
 
-// 0 after a normal run; a failed start must not report success.
+// 0 after a normal run; a failed start must not report success; 128 + the signal's number
+// when SIGINT, SIGTERM or SIGHUP ended the run.
 int exitCodeOf(StartupResult result);

@@ -24,6 +24,9 @@ bool openMouseDevice();
 // A window-sized child area backed by accelerated rendering; nothing is drawn on it.
 bool openAcceleratedScreen(int window, int x, int y, int width, int height);
 void closeServices();              // frees the screen, the input devices and the display
+// SIGINT, SIGTERM or SIGHUP close the main window (the window opened first), disabled or
+// not; this names the signal that so ended the run, 0 when none did.
+int endingSignal();
 
 // Modal box with a title, a text and one "OK" button; returns once dismissed.
 void showMessageBox(std::string_view title, std::string_view text);

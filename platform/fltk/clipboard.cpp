@@ -4,13 +4,16 @@
 #include "platform/fltk/selection_server.h"
 #include "platform/platform.h"
 
+#include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -22,6 +25,27 @@ namespace {
 constexpr std::chrono::milliseconds handOverTimeout{2000};
 
 std::unique_ptr<SelectionServer> clipboardOwner;
+
+// The toolkit's timer runs only while a transfer is under way, so an idle loop still sleeps.
+void checkStalledTransfers(void*);
+
+void scheduleStallCheck()
+{
+    Fl::remove_timeout(checkStalledTransfers);
+    if (!clipboardOwner) {
+        return;
+    }
+    if (const auto deadline = clipboardOwner->nextStallDeadline()) {
+        const std::chrono::duration<double> wait = *deadline - SelectionServer::Clock::now();
+        Fl::add_timeout(std::max(wait.count(), 0.0), checkStalledTransfers);
+    }
+}
+
+void checkStalledTransfers(void*)
+{
+    clipboardOwner->dropStalledTransfers();
+    scheduleStallCheck();
+}
 
 Atom clipboardAtom(Display* display)
 {
@@ -82,8 +106,18 @@ bool handToClipboardManager(SelectionServer& owner)
     close(reportDescriptor);
     while (owned && keeper->owns()) {
         XEvent event;
-        XNextEvent(display, &event);
-        keeper->handle(event);
+        const std::optional<SelectionServer::Clock::time_point> deadline = keeper->nextStallDeadline();
+        if (!deadline) {
+            XNextEvent(display, &event);
+            keeper->handle(event);
+            continue;
+        }
+        const auto untilDeadline =
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - SelectionServer::Clock::now());
+        if (takeEvent(display, event, [](const XEvent&) { return true; }, untilDeadline)) {
+            keeper->handle(event);
+        }
+        keeper->dropStalledTransfers();
     }
     _exit(0);
 }
@@ -123,7 +157,11 @@ bool putClipboardText(std::string_view text)
 
 bool handleClipboardEvent(const XEvent& event)
 {
-    return clipboardOwner && clipboardOwner->handle(event);
+    if (!clipboardOwner || !clipboardOwner->handle(event)) {
+        return false;
+    }
+    scheduleStallCheck();
+    return true;
 }
 
 void handOverClipboard()
@@ -132,6 +170,7 @@ void handOverClipboard()
         startClipboardKeeper(clipboardOwner->heldText());
     }
     clipboardOwner.reset();
+    scheduleStallCheck();
 }
 
 }  // namespace platform

@@ -1,29 +1,80 @@
 #include "platform/fltk/control_widgets.h"
 
+#include "platform/fltk/visible_lines.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int FrameCaptionInset = 8;   // from the frame's left edge to its caption
 const Fl_Color LinkHoverColor = fl_rgb_color(0, 0, 255);
 
-// draw_symbols 0: "@" is a character like any other.
+// A whole line of a long text would overrun what the X server takes in one request and the
+// 16-bit coordinates: only the lines and characters that can show are laid out and drawn.
+std::vector<platform::VisibleLine> linesOf(const char* text, int width, int mostLines, bool wrap)
+{
+    return platform::visibleLines(text ? text : "", {static_cast<double>(width), mostLines, wrap},
+                                  [](std::string_view character) {
+                                      return fl_width(character.data(), static_cast<int>(character.size()));
+                                  });
+}
+
+// Symbols off: "@" is a character like any other. Laid out as fl_draw() lays out labels;
+// a text with more lines than its box holds shows from its first line on.
 void drawLiteral(const Fl_Label* label, int x, int y, int width, int height, Fl_Align align)
 {
     fl_font(label->font, label->size);
     fl_color(label->color);
-    fl_draw(label->value, x, y, width, height, align, label->image, 0);
+    const int lineHeight = fl_height();
+    const int linesThatFit = std::max(1, (height + lineHeight - 1) / lineHeight);
+    std::vector<platform::VisibleLine> lines =
+        linesOf(label->value, width, linesThatFit + 1, (align & FL_ALIGN_WRAP) != 0);
+    if (static_cast<int>(lines.size()) > linesThatFit) {
+        lines.resize(linesThatFit);
+        align = (align & ~FL_ALIGN_BOTTOM) | FL_ALIGN_TOP;
+    }
+    const int lineCount = static_cast<int>(lines.size());
+    int baseline = align & FL_ALIGN_BOTTOM ? y + height - (lineCount - 1) * lineHeight
+                   : align & FL_ALIGN_TOP  ? y + lineHeight
+                                           : y + (height - lineCount * lineHeight) / 2 + lineHeight;
+    if (align & FL_ALIGN_CLIP)
+        fl_push_clip(x, y, width, height);
+    for (const platform::VisibleLine& line : lines) {
+        const int lineWidth = static_cast<int>(line.width + 0.5);
+        const int left = align & FL_ALIGN_LEFT    ? x
+                         : align & FL_ALIGN_RIGHT ? x + width - lineWidth
+                                                  : x + (width - lineWidth) / 2;
+        fl_draw(line.text.data(), static_cast<int>(line.text.size()), left, baseline - fl_descent());
+        baseline += lineHeight;
+    }
+    if (align & FL_ALIGN_CLIP)
+        fl_pop_clip();
 }
 
+// A width of 0 asks for the size unwrapped, as fl_measure() does; it never passes what
+// 16-bit coordinates can hold.
 void measureLiteral(const Fl_Label* label, int& width, int& height)
 {
+    constexpr int CoordinateLimit = 32767;
+    if (!label->value || !*label->value) {
+        width = height = 0;
+        return;
+    }
     fl_font(label->font, label->size);
-    fl_measure(label->value, width, height, 0);
+    const bool wrap = width > 0;
+    const std::vector<platform::VisibleLine> lines =
+        linesOf(label->value, wrap ? width : CoordinateLimit, CoordinateLimit / fl_height(), wrap);
+    width = 0;
+    for (const platform::VisibleLine& line : lines)
+        width = std::max(width, static_cast<int>(line.width + 0.5));
+    height = static_cast<int>(lines.size()) * fl_height();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Starts work in a process that no longer belongs to the program: a grandchild in its
-// own session, standard streams on /dev/null, no inherited descriptor but one chosen.
+// own session, standard streams on /dev/null, no inherited descriptor but one chosen, and
+// none of the program's signal handlers.
 // The middle child is reaped before returning, so no zombie is left behind. No shell.
 #pragma once
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,17 @@ inline void isolateDescriptors(int keptDescriptor)
     }
 }
 
+// As exec would: each signal the program catches gets its default action back (the
+// program's handlers wake a loop the detached work does not run); ignored ones stay ignored.
+inline void restoreDefaultSignalActions()
+{
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN)
+            std::signal(signal, SIG_DFL);
+    }
+}
+
 // Runs `work` in the detached grandchild, which ends when `work` returns. Pass -1 as
 // `keptDescriptor` to keep none. False when the process could not be started.
 template <typename Work>
@@ -46,6 +59,7 @@ bool runDetached(Work&& work, int keptDescriptor = -1)
         const pid_t worker = fork();
         if (worker == 0) {
             setsid();
+            restoreDefaultSignalActions();
             isolateDescriptors(keptDescriptor);
             work();
             _exit(0);

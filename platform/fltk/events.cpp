@@ -12,6 +12,10 @@
 
 #include <deque>
 
+// FLTK's own step that shows a message to every Fl::add_system_handler, noteMessage among
+// them, before FLTK handles it; true when one of them used it up. Not in FLTK's headers.
+int fl_send_system_handlers(void* event);
+
 namespace platform {
 
 namespace {
@@ -108,7 +112,7 @@ bool dispatchOneMessage()
         return false;
     XEvent xevent;
     XNextEvent(fl_display, &xevent);
-    if (!noteMessage(xevent)) {
+    if (!fl_send_system_handlers(&xevent)) {
         fl_handle(xevent);
         passPointerNotices(xevent);
     }
@@ -165,7 +169,6 @@ void startEventCapture()
     const int connection = ConnectionNumber(fl_display);
     Fl::remove_fd(connection);
     Fl::add_fd(connection, readConnection);
-    // Should FLTK still dispatch a batch itself, its messages are seen here first all the same.
     Fl::add_system_handler([](void* xevent, void*) { return noteMessage(*static_cast<XEvent*>(xevent)) ? 1 : 0; },
                            nullptr);
 }

@@ -19,6 +19,7 @@ namespace platform {
 // ---- Windows (windows.cpp)
 TopWindow* topWindow(int window);             // nullptr when that window is not open
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
+int firstOpenedWindow();                      // the open window opened first; -1 when none is
 void closeAllWindows();
 // ---- Events (events.cpp)
 void startEventCapture();
@@ -49,5 +50,10 @@ void publishWindowIcons(Window xid, const std::vector<WindowIcon>& icons);
 
 // ---- Input devices (input_devices.cpp)
 void closeInputDevices();
+
+// ---- End signals (end_signals.cpp)
+// From here on SIGINT, SIGTERM and SIGHUP ask the window opened first to close.
+void watchEndSignals();
+void endSequenceBegins();                     // from now on such a signal ends the process at once
 
 }  // namespace platform

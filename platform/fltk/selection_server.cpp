@@ -1,5 +1,7 @@
 #include "platform/fltk/selection_server.h"
 
+#include "platform/fltk/x_errors.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
@@ -11,7 +13,6 @@ namespace platform {
 
 namespace {
 
-XErrorHandler previousErrorHandler = nullptr;
 std::vector<Window> vanishedRequestors;
 
 bool isRequestorCall(unsigned char requestCode)
@@ -30,24 +31,15 @@ bool isRequestorCall(unsigned char requestCode)
 }
 
 // A requestor may close its window at any moment, even halfway through an INCR transfer;
-// what we then send it fails, and that must neither end nor hang the owner.
-int tolerateVanishedRequestors(Display* display, XErrorEvent* error)
+// what we then send it fails, and that must neither end nor hang the owner. The list is
+// the file's, not a server's: the errors may arrive after the server is gone.
+bool noteVanishedRequestor(const XErrorEvent& error)
 {
-    if ((error->error_code == BadWindow || error->error_code == BadAtom) && isRequestorCall(error->request_code)) {
-        if (error->error_code == BadWindow) {
-            vanishedRequestors.push_back(error->resourceid);
-        }
-        return 0;
-    }
-    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
-}
-
-void installErrorHandler()
-{
-    XErrorHandler current = XSetErrorHandler(tolerateVanishedRequestors);
-    if (current != tolerateVanishedRequestors) {
-        previousErrorHandler = current;
-    }
+    if ((error.error_code != BadWindow && error.error_code != BadAtom) || !isRequestorCall(error.request_code))
+        return false;
+    if (error.error_code == BadWindow)
+        vanishedRequestors.push_back(error.resourceid);
+    return true;
 }
 
 // X times are 32-bit milliseconds that wrap around every 49.7 days.
@@ -117,7 +109,6 @@ SelectionServer::SelectionServer(Display* display, Atom selection)
     attributes.event_mask = PropertyChangeMask;
     ownerWindow = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent,
                                 InputOnly, CopyFromParent, CWEventMask, &attributes);
-    installErrorHandler();
 }
 
 bool SelectionServer::take(std::string newText)
@@ -162,6 +153,7 @@ bool SelectionServer::handle(const XEvent& event)
     if (!concerns(event)) {
         return false;
     }
+    const ExpectedXErrors vanished(display, noteVanishedRequestor);
     switch (event.type) {
     case SelectionRequest:
         answerRequest(event.xselectionrequest);
@@ -175,13 +167,9 @@ bool SelectionServer::handle(const XEvent& event)
             break;
         }
         const auto transfer = findTransfer(transfers, event.xproperty.window, event.xproperty.atom);
+        transfer->lastProgress = Clock::now();
         if (sendNextChunk(*transfer)) {
-            const Window requestor = transfer->requestor;
-            transfers.erase(transfer);
-            if (std::none_of(transfers.begin(), transfers.end(),
-                             [&](const Transfer& other) { return other.requestor == requestor; })) {
-                dropTransfersTo(requestor, true);
-            }
+            endTransfer(transfer);
         }
         break;
     }
@@ -283,7 +271,7 @@ bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::
     }
     const long sizeLowerBound = static_cast<long>(data->size());
     XChangeProperty(display, requestor, property, atoms.incr, 32, PropModeReplace, bytesOf(&sizeLowerBound), 1);
-    transfers.push_back({requestor, property, type, std::move(data), 0});
+    transfers.push_back({requestor, property, type, std::move(data), 0, Clock::now()});
     return true;
 }
 
@@ -295,6 +283,48 @@ bool SelectionServer::sendNextChunk(Transfer& transfer)
                     bytesOf(transfer.data->data() + transfer.sent), static_cast<int>(length));
     transfer.sent += length;
     return length == 0;
+}
+
+// Once no transfer to its requestor is left, the requestor's window gets its event mask back.
+void SelectionServer::endTransfer(std::vector<Transfer>::iterator transfer)
+{
+    const Window requestor = transfer->requestor;
+    transfers.erase(transfer);
+    if (std::none_of(transfers.begin(), transfers.end(),
+                     [&](const Transfer& other) { return other.requestor == requestor; })) {
+        dropTransfersTo(requestor, true);
+    }
+}
+
+std::optional<SelectionServer::Clock::time_point> SelectionServer::nextStallDeadline() const
+{
+    std::optional<Clock::time_point> earliest;
+    for (const Transfer& transfer : transfers) {
+        const Clock::time_point deadline = transfer.lastProgress + StalledTransferTimeout;
+        if (!earliest || deadline < *earliest) {
+            earliest = deadline;
+        }
+    }
+    return earliest;
+}
+
+// A requestor that has stopped reading, but still exists, would otherwise keep the text
+// alive for as long as we run, whatever we copy after it.
+void SelectionServer::dropStalledTransfers()
+{
+    dropVanishedRequestors();
+    const ExpectedXErrors vanished(display, noteVanishedRequestor);
+    const Clock::time_point now = Clock::now();
+    std::vector<std::pair<Window, Atom>> stalled;
+    for (const Transfer& transfer : transfers) {
+        if (now - transfer.lastProgress >= StalledTransferTimeout) {
+            stalled.emplace_back(transfer.requestor, transfer.property);
+        }
+    }
+    for (const auto& [requestor, property] : stalled) {
+        endTransfer(findTransfer(transfers, requestor, property));
+    }
+    XFlush(display);
 }
 
 // Chunks are paced by the requestor deleting the property, so we must hear of that, and of

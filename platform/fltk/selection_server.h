@@ -1,7 +1,8 @@
 // The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
-// requests (large texts in INCR chunks, several transfers at once) and notices losing
-// ownership. It knows nothing of the toolkit and reads no events of its own accord:
-// whoever runs the connection hands it each event through handle().
+// requests (large texts in INCR chunks, several transfers at once, each dropped once its
+// requestor has read nothing for a while) and notices losing ownership. It knows nothing of the toolkit and reads no events of its own accord:
+// whoever runs the connection hands it each event through handle(). Errors from requestors
+// that vanish meanwhile are expected through x_errors.h.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@ namespace platform {
 
 class SelectionServer {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // An INCR transfer whose requestor has read no chunk for this long is dropped, and the
+    // text it holds with it.
+    static constexpr std::chrono::seconds StalledTransferTimeout{10};
+
     // Creates the private window that owns `selection` on `display`. The window lives as
     // long as the connection; nothing is sent to the server when this object goes away.
     SelectionServer(Display* display, Atom selection);
@@ -35,6 +43,11 @@ public:
     bool concerns(const XEvent& event) const;
     bool handle(const XEvent& event);
 
+    // When the next transfer would count as stalled; nothing while no transfer is under way.
+    // Whoever runs the connection calls dropStalledTransfers() then.
+    std::optional<Clock::time_point> nextStallDeadline() const;
+    void dropStalledTransfers();
+
 private:
     struct Transfer {
         Window requestor = None;
@@ -42,6 +55,7 @@ private:
         Atom type = None;
         std::shared_ptr<const std::string> data;
         std::size_t sent = 0;
+        Clock::time_point lastProgress;
     };
 
     void answerRequest(const XSelectionRequestEvent& request);
@@ -49,6 +63,7 @@ private:
     bool answerMultiple(Window requestor, Atom property);
     bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
     bool sendNextChunk(Transfer& transfer);                      // true once the end was sent
+    void endTransfer(std::vector<Transfer>::iterator transfer);
     bool watchRequestor(Window requestor);
     void dropTransfersTo(Window requestor, bool requestorExists);
     void dropVanishedRequestors();

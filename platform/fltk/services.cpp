@@ -4,6 +4,7 @@
 #include "platform/fltk/control_widgets.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
+#include "platform/fltk/x_errors.h"
 #include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
@@ -11,21 +12,11 @@
 #include <FL/x.H>
 #include <X11/extensions/Xrender.h>
 
-#include <unistd.h>
-
 namespace platform {
 
 namespace {
 
 bool displayOpen = false;
-
-// Without this Xlib prints its own lines and exits; we say plainly what happened.
-int onLostServer(Display*)
-{
-    static constexpr char message[] = "quorvel: lost the connection to the X server\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
-    _exit(1);
-}
 
 struct PixelLayout {
     int depth = 0;
@@ -74,13 +65,14 @@ bool openDisplay()
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
+    installXErrorHandlers();
     internToolkitAtoms(display);
     fl_open_display(display);
-    XSetIOErrorHandler(onLostServer);
     Fl_Window::default_xclass("quorvel");   // the message box too
     useLabelFace();
     registerLiteralLabels();
     startEventCapture();
+    watchEndSignals();
     displayOpen = true;
     return true;
 }
@@ -94,6 +86,7 @@ bool checkGraphicsService()
 
 void closeServices()
 {
+    endSequenceBegins();
     if (!displayOpen)
         return;
     closeAllWindows();

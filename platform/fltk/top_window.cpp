@@ -271,6 +271,9 @@ void TopWindow::draw()
         XFlush(fl_display);
         platform::publishWindowIcons(fl_xid(this), std::exchange(drawIcons_, nullptr)());
     }
-    platform::fitLabelSize(*this);
+    if (!captionsFitted_) {
+        captionsFitted_ = true;
+        platform::fitLabelSize(*this);
+    }
     draw_children();
 }

@@ -50,4 +50,5 @@ private:
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
     Fl_Widget* focusBeforeDisabled_ = nullptr;   // gets the focus back once enabled
     std::vector<platform::WindowIcon> (*drawIcons_)();   // until the first drawing has published them
+    bool captionsFitted_ = false;                        // measured at the first drawing
 };

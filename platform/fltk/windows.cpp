@@ -1,11 +1,13 @@
 // Top-level windows: their numbers, placement by the outer frame, decorations, activation.
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
+#include "platform/fltk/x_errors.h"
 #include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@ namespace platform {
 namespace {
 
 std::map<int, std::unique_ptr<TopWindow>> openWindows;
+std::vector<int> openingOrder;
 
 }  // namespace
 
@@ -95,19 +98,70 @@ void showPlaced(TopWindow& window, const WindowLayout& layout, const TopWindow* 
     XFlush(fl_display);
 }
 
-bool windowManagerRuns()
+// A manager activates windows for us when it says it can: its check window names itself
+// (one that has ended may leave the number of its check window behind) and it lists
+// _NET_ACTIVE_WINDOW among what it supports.
+bool managerActivatesWindows()
 {
-    return !readProperty32(RootWindow(fl_display, fl_screen), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+    const Window root = RootWindow(fl_display, fl_screen);
+    const std::vector<long> check = readProperty32(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty())
+        return false;
+    std::vector<long> checkNamesItself;
+    {
+        const ExpectedXErrors ended(fl_display, errorCodeIn({BadWindow}));
+        checkNamesItself = readProperty32(static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    }
+    constexpr long MostSupported = 4096;
+    const std::vector<long> supported = readProperty32(root, "_NET_SUPPORTED", XA_ATOM, MostSupported);
+    const long activeWindow = static_cast<long>(atom("_NET_ACTIVE_WINDOW"));
+    return checkNamesItself == check && std::find(supported.begin(), supported.end(), activeWindow) != supported.end();
+}
+
+bool isViewable(Window xid)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(fl_display, xid, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Without such a manager the focus is set directly, which X allows only on a viewable window.
+// A window just shown is not viewable until a manager, if any, has framed and mapped it; it
+// gets the focus when it shows (focusWhenViewable).
+Window focusWhenViewable = None;
+bool watchingForViewable = false;
+
+void focusDirectly(Window xid)
+{
+    XRaiseWindow(fl_display, xid);
+    // It may still be unmapped between our look and the request.
+    const ExpectedXErrors unmappedMeanwhile(fl_display, errorCodeIn({BadMatch, BadWindow}));
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+}
+
+int focusOnceViewable(void* event, void*)
+{
+    const XEvent& xevent = *static_cast<const XEvent*>(event);
+    const bool shows = xevent.type == MapNotify || xevent.type == Expose;
+    if (shows && focusWhenViewable != None && xevent.xany.window == focusWhenViewable && isViewable(focusWhenViewable)) {
+        focusDirectly(focusWhenViewable);
+        focusWhenViewable = None;
+    }
+    return 0;
 }
 
 void requestActivation(Window xid)
 {
-    if (windowManagerRuns()) {
+    if (managerActivatesWindows()) {
         constexpr long AskedByTheApplication = 1;
         askWindowManager(xid, "_NET_ACTIVE_WINDOW", {AskedByTheApplication, static_cast<long>(fl_event_time)});
+    } else if (isViewable(xid)) {
+        focusWhenViewable = None;
+        focusDirectly(xid);
     } else {
-        XRaiseWindow(fl_display, xid);
-        XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+        if (!watchingForViewable)
+            Fl::add_system_handler(focusOnceViewable, nullptr);
+        watchingForViewable = true;
+        focusWhenViewable = xid;
     }
     XFlush(fl_display);
 }
@@ -131,6 +185,11 @@ TopWindow* topWindow(int window)
 {
     const auto found = openWindows.find(window);
     return found == openWindows.end() ? nullptr : found->second.get();
+}
+
+int firstOpenedWindow()
+{
+    return openingOrder.empty() ? -1 : openingOrder.front();
 }
 
 int windowNumberOfXid(Window xid)
@@ -158,6 +217,7 @@ bool openWindow(int window, const WindowLayout& layout)
     if (owner)
         owner->dialog = window;
     openWindows[window] = std::move(created);
+    openingOrder.push_back(window);
     return true;
 }
 
@@ -171,6 +231,8 @@ void closeWindow(int window)
     const auto found = openWindows.find(window);
     if (found == openWindows.end())
         return;
+    if (focusWhenViewable == fl_xid(found->second.get()))
+        focusWhenViewable = None;
     closeAcceleratedScreenOf(window);
     forgetPaintOf(window);
     forgetControlsOf(window);
@@ -180,6 +242,7 @@ void closeWindow(int window)
         if (other->dialog == window)
             other->dialog = -1;
     }
+    std::erase(openingOrder, window);
     dropEventsOf(window);
 }
 

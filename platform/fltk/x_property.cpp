@@ -32,16 +32,15 @@ void internToolkitAtoms(Display* display)
     XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
 }
 
-std::vector<long> readProperty32(Window window, const char* property, Atom type)
+std::vector<long> readProperty32(Window window, const char* property, Atom type, long mostValues)
 {
-    constexpr long MostValues = 64;
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(fl_display, window, atom(property), 0, MostValues, False, type, &actualType,
+    if (XGetWindowProperty(fl_display, window, atom(property), 0, mostValues, False, type, &actualType,
                            &format, &count, &remaining, &data) == Success &&
         data && format == 32 && actualType == type) {
         const auto* longs = reinterpret_cast<const long*>(data);

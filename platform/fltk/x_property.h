@@ -14,8 +14,8 @@ Atom atom(const char* name);
 // before any window can map. Asked for all at once beforehand (one round trip), they are
 // answered from Xlib's atom cache instead. Call it just before fl_open_display().
 void internToolkitAtoms(Display* display);
-// The property's values; empty when it is missing or of another type.
-std::vector<long> readProperty32(Window window, const char* property, Atom type);
+// The property's first `mostValues` values; empty when it is missing or of another type.
+std::vector<long> readProperty32(Window window, const char* property, Atom type, long mostValues = 64);
 void setAtomList(Window window, const char* property, std::initializer_list<const char*> atoms);
 // A request about `window` to the window manager through the root window, such as
 // _NET_ACTIVE_WINDOW or _NET_WM_STATE; up to five 32-bit values.

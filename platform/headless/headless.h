@@ -26,6 +26,7 @@ struct ScriptedEvent {
     std::optional<platform::Point> pointer = std::nullopt;
     std::optional<platform::Point> carried = std::nullopt;
     bool pointerLost = false;
+    bool fromThePlatform = false;  // not the user's input: reaches a disabled window too
 };
 
 struct WindowRecord {
@@ -53,6 +54,8 @@ void queue(const ScriptedEvent& event);
 // The server lost what the window showed (an expose, a map, an un-minimise): the next
 // paint copies its pixels to the screen again.
 void loseContents(int window);
+// SIGINT, SIGTERM or SIGHUP arrives: a CloseEvent of the window opened first is queued.
+void receiveEndSignal(int signal);
 void setPointer(platform::Point client);
 void setScreenPointer(platform::Point screen);
 

@@ -22,6 +22,8 @@ struct Desktop {
     platform::Point pointer{-1, -1};
     platform::Point screenPointer;
     std::map<int, headless::WindowRecord> windows;
+    std::vector<int> openingOrder;
+    int endingSignal = 0;
     std::map<int, headless::ControlRecord> controls;
     std::vector<int> creationOrder;
     int lastControlWindow = -1;       // window and kind of the control created last, for option runs
@@ -67,7 +69,7 @@ platform::Event deliver(const headless::ScriptedEvent& event)
         desktop.pointer = *event.pointer;
     const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
                        event.code == platform::CloseEvent;
-    if (named && disabled(event.window))
+    if (named && !event.fromThePlatform && disabled(event.window))
         return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
     return {event.code, event.window, event.control, event.carried, event.pointerLost};
 }
@@ -84,6 +86,14 @@ void reset()
 void fail(Failure failure) { desktop.failures.insert(failure); }
 void queue(const ScriptedEvent& event) { desktop.script.push_back(event); }
 void loseContents(int window) { desktop.screens[window].lost = true; }
+
+void receiveEndSignal(int signal)
+{
+    if (desktop.endingSignal == 0)
+        desktop.endingSignal = signal;
+    if (!desktop.openingOrder.empty())
+        queue({.code = platform::CloseEvent, .window = desktop.openingOrder.front(), .fromThePlatform = true});
+}
 void setPointer(platform::Point client) { desktop.pointer = client; }
 void setScreenPointer(platform::Point screen) { desktop.screenPointer = screen; }
 
@@ -151,6 +161,7 @@ bool openAcceleratedScreen(int window, int, int, int, int)
 }
 
 void closeServices() { desktop.servicesClosed = true; }
+int endingSignal() { return desktop.endingSignal; }
 
 void showMessageBox(std::string_view title, std::string_view text)
 {
@@ -169,6 +180,7 @@ bool openWindow(int window, const WindowLayout& layout)
     record.layout.title = record.title;
     record.disabled = false;
     ++record.activateCount;
+    desktop.openingOrder.push_back(window);
     return true;
 }
 
@@ -185,6 +197,7 @@ void closeWindow(int window)
         return;
     found->second.open = false;
     desktop.screens.erase(window);
+    std::erase(desktop.openingOrder, window);
     std::erase_if(desktop.creationOrder, [window](int number) { return findControl(number)->window == window; });
     std::erase_if(desktop.controls, [window](const auto& entry) { return entry.second.window == window; });
     std::erase_if(desktop.script, [window](const headless::ScriptedEvent& event) {
@@ -246,7 +259,7 @@ Event waitEvent()
     while (!desktop.script.empty() && desktop.script.front().code == NoEvent)
         desktop.script.pop_front();
     if (desktop.script.empty())
-        return deliver({CloseEvent, 0, 0});
+        return deliver({.code = CloseEvent, .window = 0, .fromThePlatform = true});
     const headless::ScriptedEvent event = desktop.script.front();
     desktop.script.pop_front();
     return deliver(event);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>   // before Xlib, whose None macro would break it
 
 #include "clipboard_client.h"
+#include "standard_error_capture.h"
 #include "x_session.h"
 
 #include "platform/platform.h"
@@ -117,8 +118,14 @@ protected:
         for (pid_t owner : owners)
             endProcess(owner);
         stopXServer(server);
+        for (std::size_t owner = 0; owner < owners.size(); ++owner)
+            EXPECT_EQ(fileText(errorFileOf(owner)).find("X error"), std::string::npos)
+                << "owner " << owner << " met an X error its clipboard code did not expect: "
+                << fileText(errorFileOf(owner));
         fs::remove_all(directory);
     }
+
+    fs::path errorFileOf(std::size_t owner) const { return directory / ("errors-" + std::to_string(owner)); }
 
     // Starts an owner program serving `text` and waits until it holds the clipboard.
     pid_t startOwner(const std::string& text)
@@ -127,7 +134,11 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         ClipboardClient probe(server.displayName);
         const Window before = probe.clipboardOwner();
-        const pid_t owner = startProgram(server, {OwnerProgram, file});
+        pid_t owner = -1;
+        {
+            const StandardErrorCapture capture(errorFileOf(owners.size()));
+            owner = startProgram(server, {OwnerProgram, file});
+        }
         owners.push_back(owner);
         EXPECT_TRUE(waitUntil(
             [&] {

@@ -30,3 +30,16 @@ void requestCloseAsPager(Display* display, Window client)
                &message);
     XSync(display, False);
 }
+
+void requestCloseAsWindowManager(Display* display, Window client)
+{
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = client;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, client, False, NoEventMask, &message);
+    XSync(display, False);
+}

@@ -18,6 +18,9 @@ void clickCloseButton(Display* display, Window client);
 void pressAltF4(Display* display, Window client);
 // What a taskbar or pager sends (_NET_CLOSE_WINDOW); the window manager passes it on.
 void requestCloseAsPager(Display* display, Window client);
+// What every window manager's close sends to the client itself (WM_DELETE_WINDOW); it
+// needs no window manager to pass it on.
+void requestCloseAsWindowManager(Display* display, Window client);
 
 inline constexpr std::array UserCloseRequests{
     CloseRequest{"close button on the frame", clickCloseButton},

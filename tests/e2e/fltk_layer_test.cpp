@@ -7,20 +7,25 @@
 #include "image/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
+#include "standard_error_capture.h"
 #include "window_lookup.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"
 
+#include <FL/x.H>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr auto SettleTimeout = 10s;
 constexpr auto EventTimeout = 3s;
@@ -532,6 +537,25 @@ TEST_F(LayerTest, FieldKeepsTextsOfAnyLength)
     const std::string longText(100000, 'a');
     platform::setControlText(1, longText);
     EXPECT_EQ(platform::fieldText(1), longText);
+}
+
+// An X error that no code expected is told once for its kind, and the run goes on.
+TEST_F(LayerTest, UnexpectedXErrorIsReportedOnceAndTheLayerGoesOn)
+{
+    const fs::path file = fs::temp_directory_path() / ("quorvel-layer-stderr-" + std::to_string(getpid()));
+    {
+        const StandardErrorCapture capture(file);
+        const Window nowhere = 0x1FFFFF00;   // of a client id no connection was given
+        for (int attempt = 0; attempt < 3; ++attempt)
+            XMapWindow(fl_display, nowhere);
+        XSync(fl_display, False);
+    }
+    const std::string said = fileText(file);
+    fs::remove(file);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("BadWindow"), std::string::npos) << said;
+    EXPECT_NE(said.find("X_MapWindow"), std::string::npos) << said;
+    openSettled();
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
-#include "expected_grid.h"
 #include "image/palette.h"
+#include "picker_fixture.h"
 #include "picker_run.h"
 #include "program_processes.h"
 #include "reference_formats.h"
+#include "standard_error_capture.h"
 #include "window_lookup.h"
 #include "x_input.h"
 #include "x_resources.h"
@@ -22,11 +23,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <cstdio>
 #include <filesystem>
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -37,110 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto WindowTimeout = 10s;
-constexpr auto LargeTransferTimeout = 30s;
 constexpr auto BurstTimeout = 30s;
 constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 
-struct ClientPoint {
-    int x = 0;
-    int y = 0;
-};
-
-// Client coordinates, a few pixels inside the controls.
-constexpr ClientPoint TemplateField{160, 663};
-constexpr ClientPoint InfoButton{285, 640};
-constexpr int HexFormat = 3;
-constexpr int YourStringFormat = 6;
-
-ClientPoint formatOption(int format)   // 0 "RGB" ... 6 "Your String"
-{
-    return {285, 207 + 16 * format};
-}
-
-ClientPoint swatchCentre(int row, int column)
-{
-    return {SwatchPitch * column + 6, SwatchPitch * row + 6};
-}
-
-std::string repeatedTo(const std::string& unit, std::size_t bytes)
-{
-    std::string text;
-    text.reserve(bytes + unit.size());
-    while (text.size() < bytes)
-        text += unit;
-    return text;
-}
-
-// Where two long texts first differ, so a failure does not print megabytes.
-testing::AssertionResult sameText(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return testing::AssertionSuccess();
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                       << " were expected; first difference at byte " << at << ": \""
-                                       << actual.substr(at, 40) << "\" instead of \"" << expected.substr(at, 40)
-                                       << "\"";
-}
-
-class HostileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(run.waitForMainWindow());
-        ASSERT_TRUE(peer.connected());
-        ASSERT_TRUE(watch.connected());
-    }
-
-    // Waits for the window manager to let the click through, never for the program: clicks
-    // made one after another reach the program as fast as a user can make them.
-    void clickAt(ClientPoint point)
-    {
-        run.movePointerTo(point.x, point.y);
-        clickButton(run.display());
-        waitForClickDelivery(run.display());
-    }
-
-    // As a user does it: select all in the field, delete, paste from another program.
-    testing::AssertionResult pasteTemplate(const std::string& text)
-    {
-        clickAt(TemplateField);
-        pressKeys(run.display(), {XK_Control_L, XK_a});
-        pressKeys(run.display(), {XK_BackSpace});
-        if (text.empty())
-            return testing::AssertionSuccess();
-        if (!peer.takeClipboard(text) || !watch.awaitTakes(1))
-            return testing::AssertionFailure() << "the other program could not take the clipboard";
-        pressKeys(run.display(), {XK_Control_L, XK_v});
-        if (!peer.serveTextOnce(LargeTransferTimeout))
-            return testing::AssertionFailure() << "ctrl+v in the field asked for no text";
-        peer.clipboardOwner();   // a round trip: the answer is out before any click that follows
-        return testing::AssertionSuccess();
-    }
-
-    testing::AssertionResult pick(int row, int column)
-    {
-        clickAt(swatchCentre(row, column));
-        if (!watch.awaitTakes(1, LargeTransferTimeout))
-            return testing::AssertionFailure() << "a click on row " << row << ", column " << column
-                                               << " copied nothing";
-        return testing::AssertionSuccess();
-    }
-
-    testing::AssertionResult clipboardHolds(const std::string& expected)
-    {
-        const std::optional<std::string> held = peer.readText(LargeTransferTimeout);
-        if (!held)
-            return testing::AssertionFailure() << "the clipboard could not be read";
-        return sameText(*held, expected);
-    }
-
-    PickerRun run;
-    ClipboardClient peer{run.server().displayName};
-    ClipboardWatch watch{run.server().displayName};
-};
+class HostileTest : public PickerFixture {};
 
 TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
 {
@@ -249,37 +146,6 @@ TEST_F(HostileTest, ClipboardManagerThatNeverAnswersDelaysTheEndOnlyBrieflyAndTh
     EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(4, 9), "")));
 }
 
-// Hands this process's standard error to a file while it lives: a program started
-// meanwhile keeps writing its own standard error there.
-class StandardErrorCapture {
-public:
-    explicit StandardErrorCapture(const fs::path& file)
-        : saved(dup(STDERR_FILENO)), capture(open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600))
-    {
-        std::fflush(stderr);
-        dup2(capture, STDERR_FILENO);
-    }
-    ~StandardErrorCapture()
-    {
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        close(capture);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-private:
-    int saved;
-    int capture;
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 void clickInClient(Display* display, Window window, ClientPoint point)
 {
     const ScreenRect client = clientArea(display, window);
@@ -340,8 +206,8 @@ TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothin
         EXPECT_TRUE(entered);
         ASSERT_TRUE(exitCode) << "still running 5 s after its X server was killed";
         EXPECT_NE(*exitCode, 0) << "losing the X server was reported as success";
-        EXPECT_NE(readFile(errorFile).find("lost the connection to the X server"), std::string::npos)
-            << "standard error said: " << readFile(errorFile);
+        EXPECT_NE(fileText(errorFile).find("lost the connection to the X server"), std::string::npos)
+            << "standard error said: " << fileText(errorFile);
         EXPECT_FALSE(leftBehind) << "a process of the program outlived it";
     }
     fs::remove(errorFile);
@@ -441,10 +307,7 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
         EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
         const Swatch last = clickCase.clicks.back();
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
-
-        const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
-        const ClientPoint marker = swatchCentre(last.row, last.column);
-        EXPECT_EQ(gridDifferences(grid, GridPoint{marker.x, marker.y}), "");
+        EXPECT_TRUE(gridShowsMarkerOn(last.row, last.column));
     }
 }
 

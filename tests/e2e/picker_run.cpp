@@ -15,9 +15,10 @@ constexpr int RedSwatchY = 6;
 
 }  // namespace
 
-PickerRun::PickerRun(const std::vector<std::string>& xvfbArgs, const std::vector<std::string>& programEnvironment)
+PickerRun::PickerRun(const std::vector<std::string>& xvfbArgs, const std::vector<std::string>& programEnvironment,
+                     WindowManager manager)
 {
-    if (startXServer(server_, xvfbArgs))
+    if (startXServer(server_, xvfbArgs, manager))
         pid_ = startProgram(server_, {QUORVEL_BINARY}, programEnvironment);
 }
 

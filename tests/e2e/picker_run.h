@@ -1,6 +1,6 @@
-// One run of the picker on a private X server with openbox: starts both, finds the main
-// window, reads and points in its client coordinates, and on destruction ends only what it
-// started. What a test then checks is up to the test.
+// One run of the picker on a private X server under openbox (or another window manager, or
+// none): starts both, finds the main window, reads and points in its client coordinates,
+// and on destruction ends only what it started. What a test then checks is up to the test.
 #pragma once
 
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
@@ -19,7 +19,9 @@ public:
     // Starts the server (Xvfb with `xvfbArgs` added) and the program on it, with the
     // "NAME=value" entries of `programEnvironment` added to its environment.
     explicit PickerRun(const std::vector<std::string>& xvfbArgs = {},
-                       const std::vector<std::string>& programEnvironment = {});
+                       const std::vector<std::string>& programEnvironment = {},
+                       WindowManager manager = WindowManager::Openbox);
+    explicit PickerRun(WindowManager manager) : PickerRun({}, {}, manager) {}
     ~PickerRun();
     PickerRun(const PickerRun&) = delete;
     PickerRun& operator=(const PickerRun&) = delete;

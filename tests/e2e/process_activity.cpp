@@ -58,3 +58,12 @@ std::optional<ProcessActivity> readProcessActivity(pid_t pid)
         activity.contextSwitches += contextSwitchesOfThread(thread.path() / "status");
     return activity;
 }
+
+std::optional<long> residentKilobytes(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("VmRSS:"))
+            return std::stol(line.substr(line.find(':') + 1));
+    return std::nullopt;
+}

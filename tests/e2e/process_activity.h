@@ -1,5 +1,6 @@
 // How much a running process has worked so far, read from /proc: CPU time in clock
 // ticks and context switches over all its threads. A process blocked in a wait moves neither.
+// Also the memory it holds now.
 #pragma once
 
 #include <optional>
@@ -15,3 +16,5 @@ std::ostream& operator<<(std::ostream& out, const ProcessActivity& activity);
 
 // Nothing once the process has ended.
 std::optional<ProcessActivity> readProcessActivity(pid_t pid);
+// Its resident set (VmRSS) in kilobytes; nothing once the process has ended.
+std::optional<long> residentKilobytes(pid_t pid);

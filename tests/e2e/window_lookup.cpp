@@ -183,3 +183,29 @@ std::optional<Window> activeWindow(Display* display)
 {
     return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
 }
+
+std::optional<Window> focusWindow(Display* display)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot)
+        return std::nullopt;
+    return focus;
+}
+
+std::optional<Window> topLevelOf(Display* display, Window client)
+{
+    return frameWindowOf(display, client);
+}
+
+std::optional<Window> topLevelAt(Display* display, int x, int y)
+{
+    const Window root = DefaultRootWindow(display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display, root, root, x, y, &rootX, &rootY, &child) || child == None)
+        return std::nullopt;
+    return child;
+}

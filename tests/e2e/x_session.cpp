@@ -105,8 +105,8 @@ std::optional<std::string> readDisplayNumber(int descriptor, pid_t xvfb)
     return std::nullopt;
 }
 
-// The window manager is up once the root names a check window that names itself.
-bool windowManagerReady(Display* display)
+// An EWMH window manager is up once the root names a check window that names itself.
+bool checkWindowNamed(Display* display)
 {
     const char* check = "_NET_SUPPORTING_WM_CHECK";
     const std::optional<Window> checkWindow = windowProperty(display, DefaultRootWindow(display), check);
@@ -119,14 +119,52 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-bool framed(Display* display, Window window)
+bool framedWithExtents(Display* display, Window window)
 {
     return !cardinalProperty(display, window, "_NET_FRAME_EXTENTS", 4).empty();
 }
 
-// openbox names its check window before it has finished starting and may drop a map request
-// that comes in between; so the manager counts as up once it has framed a window of ours.
-bool windowManagerFramesWindows(Display* display)
+bool reparented(Display* display, Window window)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
+struct ManagerLaunch {
+    WindowManager manager;
+    const char* name;
+    std::vector<std::string> argv;             // empty: no window manager
+    bool (*announced)(Display*);               // true once it has said it is there
+    bool (*manages)(Display*, Window window);  // true once it has taken the window in
+};
+
+const ManagerLaunch ManagerLaunches[] = {
+    {WindowManager::Openbox, "openbox",
+     {"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_CONFIG}, checkWindowNamed, framedWithExtents},
+    // twm announces nothing: it is up once it has put a frame around a window.
+    {WindowManager::Twm, "twm", {"twm", "-f", QUORVEL_TWM_CONFIG}, [](Display*) { return true; }, reparented},
+    {WindowManager::NoManager, "no window manager", {}, nullptr, nullptr},
+};
+
+const ManagerLaunch& launchOf(WindowManager manager)
+{
+    for (const ManagerLaunch& row : ManagerLaunches) {
+        if (row.manager == manager)
+            return row;
+    }
+    return ManagerLaunches[0];
+}
+
+// A manager may name itself before it has finished starting and drop a map request that
+// comes in between; so it counts as up once it has taken in a window of ours.
+bool managesNewWindows(Display* display, const ManagerLaunch& chosen)
 {
     const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     bool managed = false;
@@ -134,27 +172,34 @@ bool windowManagerFramesWindows(Display* display)
     while (!managed && std::chrono::steady_clock::now() < deadline) {
         XMapWindow(display, probe);
         XSync(display, False);
-        managed = waitUntil([&] { return framed(display, probe); }, RemapInterval);
+        managed = waitUntil([&] { return chosen.manages(display, probe); }, RemapInterval);
     }
     XDestroyWindow(display, probe);
     XSync(display, False);
     return managed;
 }
 
-bool startWindowManager(XServer& server)
+bool startWindowManager(XServer& server, const ManagerLaunch& chosen)
 {
+    if (chosen.argv.empty())
+        return true;
     server.windowManagerPid = launch({
-        .argv = {"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_CONFIG},
+        .argv = chosen.argv,
         .environment = environmentWith({"DISPLAY=" + server.displayName}),
         .quiet = true,
     });
-    return waitUntil([&] { return windowManagerReady(server.display); }, StartTimeout) &&
-           windowManagerFramesWindows(server.display);
+    return waitUntil([&] { return chosen.announced(server.display); }, StartTimeout) &&
+           managesNewWindows(server.display, chosen);
 }
 
 }  // namespace
 
-bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs, bool withWindowManager)
+const char* nameOf(WindowManager manager)
+{
+    return launchOf(manager).name;
+}
+
+bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs, WindowManager manager)
 {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -182,7 +227,7 @@ bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs, boo
         return false;
     }
     XSetErrorHandler(ignoreXError);
-    if (withWindowManager && !startWindowManager(server)) {
+    if (!startWindowManager(server, launchOf(manager))) {
         stopXServer(server);
         return false;
     }

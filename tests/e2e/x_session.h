@@ -1,5 +1,5 @@
-// A private X server for one test: Xvfb on a display it picks itself, openbox on it,
-// programs started on it, and only those processes ended afterwards.
+// A private X server for one test: Xvfb on a display it picks itself, the window manager
+// chosen for it, programs started on it, and only those processes ended afterwards.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -13,6 +13,12 @@
 
 using namespace std::chrono_literals;
 
+// openbox announces itself through EWMH (_NET_SUPPORTING_WM_CHECK) as desktops do; twm is
+// an older kind that frames windows but announces nothing; NoManager leaves every window exactly
+// where its program put it, without frames. Each has one row in x_session.cpp.
+enum class WindowManager { Openbox, Twm, NoManager };
+const char* nameOf(WindowManager manager);
+
 struct XServer {
     pid_t xvfbPid = -1;
     pid_t windowManagerPid = -1;
@@ -20,8 +26,9 @@ struct XServer {
     Display* display = nullptr;     // the test's own connection
 };
 
-// Starts Xvfb (with `xvfbArgs` added) and, unless told not to, openbox, and waits until both are up.
-bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs = {}, bool withWindowManager = true);
+// Starts Xvfb (with `xvfbArgs` added) and the window manager, and waits until both are up.
+bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs = {},
+                  WindowManager manager = WindowManager::Openbox);
 void stopXServer(XServer& server);
 
 // Starts a program on the server; `extraEnvironment` entries are "NAME=value".

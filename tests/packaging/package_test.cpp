@@ -236,7 +236,7 @@ TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
     EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
 }
 
-TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
+TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
 {
     const std::string source = "zcat " + quoted(Root / ManPage);
     // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
@@ -247,7 +247,8 @@ TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatAndWildcard)
     for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
                              "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", "[H-16bW]", "[H-RG16]",
                              "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", MainWindowTitle.c_str(),
-                             "based in part on the work of the FLTK project"})
+                             "based in part on the work of the FLTK project", "SIGINT", "SIGTERM", "SIGHUP",
+                             "128 plus the signal's number"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -1,6 +1,8 @@
 #include "control_numbers.h"
 #include "program_fixture.h"
 
+#include <csignal>
+
 namespace {
 
 TEST(PollCredit, FollowsTheFetchRule)
@@ -183,6 +185,17 @@ TEST_F(EventLoop, ClosingTheInfoWindowDoesNotEndTheProgramInTheSamePass)
     EXPECT_FALSE(headless::window(MainWindow)->disabled);
     EXPECT_EQ(state.event.window, InfoWindow) << "the pass keeps the window of its own fetch";
     EXPECT_EQ(state.quitRequested, 0);
+}
+
+// The platform turns SIGINT, SIGTERM and SIGHUP into a close of the main window, disabled or not.
+TEST_F(EventLoop, EndSignalEndsTheRunAsTheMainWindowsCloseDoesEvenWhileTheInfoWindowIsOpen)
+{
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    ASSERT_TRUE(headless::window(MainWindow)->disabled);
+    headless::receiveEndSignal(SIGTERM);
+    runLoop(state);
+    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_EQ(exitCodeOf(StartupResult::Running), 128 + SIGTERM) << "as shells report it";
 }
 
 }  // namespace

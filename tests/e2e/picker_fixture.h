@@ -1,0 +1,58 @@
+// A running picker with another program beside it: clicks that wait only for the window
+// manager, a template pasted into the field as a user pastes it, picks known to have
+// copied, the clipboard read by that other program, and the grid as it must look.
+// For the reliability tests, which drive the program hard through these steps.
+#pragma once
+
+// GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
+#include <gtest/gtest.h>
+
+#include "clipboard_client.h"
+#include "clipboard_watch.h"
+#include "picker_run.h"
+
+#include <string>
+#include <vector>
+
+struct ClientPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Client coordinates, a few pixels inside the controls.
+inline constexpr ClientPoint TemplateField{160, 663};
+inline constexpr ClientPoint InfoButton{285, 640};
+inline constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
+inline constexpr int HexFormat = 3;
+inline constexpr int YourStringFormat = 6;
+inline constexpr auto LargeTransferTimeout = 30s;
+
+ClientPoint formatOption(int format);   // 0 "RGB" ... 6 "Your String"
+ClientPoint swatchCentre(int row, int column);
+
+// `unit` repeated until the text has at least `bytes` bytes.
+std::string repeatedTo(const std::string& unit, std::size_t bytes);
+// Where two long texts first differ, so a failure does not print megabytes.
+testing::AssertionResult sameText(const std::string& actual, const std::string& expected);
+
+class PickerFixture : public testing::Test {
+protected:
+    // `programEnvironment`: "NAME=value" entries added to the program's environment.
+    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
+    void SetUp() override;
+
+    // Waits for the window manager to let the click through, never for the program: clicks
+    // made one after another reach the program as fast as a user can make them.
+    void clickAt(ClientPoint point);
+    // As a user does it: select all in the field, delete, paste from another program.
+    testing::AssertionResult pasteTemplate(const std::string& text);
+    // A click on the swatch, and the clipboard taken by it.
+    testing::AssertionResult pick(int row, int column);
+    testing::AssertionResult clipboardHolds(const std::string& expected);
+    // The whole grid shows the palette with one marker, on the swatch of (row, column).
+    testing::AssertionResult gridShowsMarkerOn(int row, int column);
+
+    PickerRun run;
+    ClipboardClient peer{run.server().displayName};
+    ClipboardWatch watch{run.server().displayName};
+};

@@ -39,6 +39,11 @@ std::optional<Box> repaintLastPixels(int window);
 void forgetPaintOf(int window);            // frees the window's server-side copy
 void freePaintCopies();
 
+// ---- Pixel upload (pixel_upload.cpp)
+// Puts the pixels into the pixmap (of their size) at its top-left corner, exactly on a
+// true-colour screen.
+void uploadPixels(Pixmap pixmap, const PixelsView& pixels);
+
 // ---- Accelerated screen (accelerated_screen.cpp)
 void closeAcceleratedScreenOf(int window);
 

@@ -7,7 +7,6 @@
 #include "platform/fltk/top_window.h"
 
 #include <FL/Fl.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <cstdint>
@@ -62,9 +61,7 @@ bool refresh(ServerCopy& copy, const PixelsView& pixels)
         copy.width = pixels.width;
         copy.height = pixels.height;
     }
-    fl_begin_offscreen(copy.pixmap);
-    fl_draw_image(pixels.rgb, 0, 0, pixels.width, pixels.height, 3, 0);
-    fl_end_offscreen();
+    uploadPixels(copy.pixmap, pixels);
     copy.revision = pixels.revision;
     return true;
 }

@@ -463,6 +463,13 @@ TEST_F(LayerTest, PaintShowsTheImagePixelForPixelAndFollowsItsChanges)
     fillBox(image, 10, 10, 20, 10, makeColor24(255, 255, 0));
     platform::paintPixels(TestWindow, viewOf(image), 0, 0);
     EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "the change never reached the window";
+
+    // No two neighbours alike: the pixels go up as an image rather than as runs of a colour.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            fillBox(image, x, y, 1, 1, makeColor24((x * 37 + y * 11) & 255, (x * 5 + y * 71) & 255, (x * y * 3) & 255));
+    platform::paintPixels(TestWindow, viewOf(image), 0, 0);
+    EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "a busy image did not arrive pixel for pixel";
 }
 
 TEST_F(LayerTest, ReplacedTextLeavesNothingOfTheOldOne)

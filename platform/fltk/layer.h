@@ -21,6 +21,7 @@ TopWindow* topWindow(int window);             // nullptr when that window is not
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 int firstOpenedWindow();                      // the open window opened first; -1 when none is
 void closeAllWindows();
+
 // ---- Events (events.cpp)
 void startEventCapture();
 // Queues `code` for `window`; raised while one of our X messages is being handled,

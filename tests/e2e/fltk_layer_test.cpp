@@ -9,6 +9,7 @@
 #include "screen.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"
@@ -29,7 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr auto SettleTimeout = 10s;
 constexpr auto EventTimeout = 3s;
-constexpr auto QuietPeriod = 400ms;   // how long "nothing happens" is watched for
+constexpr auto QuietPeriod = 400ms;   // how long an idle loop is watched for
+
+// A place in the window's bottom-right corner that no case points at and no mark has had
+// before: no message from before it can carry it.
+platform::Point nextMark()
+{
+    static int marksMade = 0;
+    const int mark = marksMade++;
+    return {270 + mark % 25, 170 + mark / 25 % 25};
+}
 
 constexpr int TestWindow = 0;
 const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
@@ -114,7 +124,7 @@ protected:
     void button(unsigned number, bool press) const
     {
         XTestFakeButtonEvent(display(), number, press ? True : False, CurrentTime);
-        XFlush(display());
+        XSync(display(), False);   // taken in before the next motion, which would move it
     }
 
     void clickAt(int x, int y) const
@@ -133,10 +143,28 @@ protected:
         }, EventTimeout));
     }
 
+    // Nothing named comes before the motion made now to a mark of its own: X delivers the
+    // window's messages in order, and the window manager has passed on what it had first.
     void expectNoNamedEvent() const
     {
-        const std::optional<platform::Event> fetched = nextNamedEvent(QuietPeriod);
-        EXPECT_FALSE(fetched) << "unexpected event " << fetched->code << " of control " << fetched->control;
+        ASSERT_TRUE(waitForWindowManager(display()));
+        const platform::Point mark = nextMark();
+        moveTo(mark.x, mark.y);
+        std::optional<platform::Event> named;
+        const bool marked = waitUntil([&] {
+            for (platform::Event event = platform::pollEvent(); event.code != platform::NoEvent;
+                 event = platform::pollEvent()) {
+                if (event.code <= platform::CloseEvent) {
+                    named = event;
+                    return true;
+                }
+                if (event.pointer && event.pointer->x == mark.x && event.pointer->y == mark.y)
+                    return true;
+            }
+            return false;
+        }, EventTimeout);
+        ASSERT_FALSE(named) << "unexpected event " << named->code << " of control " << named->control;
+        EXPECT_TRUE(marked) << "the motion to (" << mark.x << ", " << mark.y << ") never arrived";
     }
 
     void expectControlEvent(int control) const
@@ -302,11 +330,13 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
                        SubstructureRedirectMask | SubstructureNotifyMask, &request);
             XFlush(display());
         }
-        const std::optional<platform::Event> fetched = nextNamedEvent(row.expectClose ? EventTimeout : QuietPeriod);
-        EXPECT_EQ(fetched.has_value(), row.expectClose);
-        if (fetched) {
+        if (row.expectClose) {
+            const std::optional<platform::Event> fetched = nextNamedEvent();
+            ASSERT_TRUE(fetched) << "no close event";
             EXPECT_EQ(fetched->code, platform::CloseEvent);
             EXPECT_EQ(fetched->window, TestWindow);
+        } else {
+            expectNoNamedEvent();
         }
         EXPECT_TRUE(findWindowByTitle(display(), layout.title)) << "the window closed itself";
         platform::closeWindow(TestWindow);

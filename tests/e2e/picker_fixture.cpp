@@ -1,6 +1,5 @@
 #include "picker_fixture.h"
 
-#include "click_delivery.h"
 #include "image/palette.h"
 #include "x_input.h"
 
@@ -66,6 +65,7 @@ Rgb expectedGridPixel(int x, int y, int markerRow, int markerColumn)
 
 void PickerFixture::SetUp()
 {
+    ASSERT_TRUE(links.ready()) << "no temporary directory for the fake xdg-open";
     ASSERT_TRUE(run.waitForMainWindow());
     ASSERT_TRUE(peer.connected());
     ASSERT_TRUE(watch.connected());
@@ -75,7 +75,6 @@ void PickerFixture::clickAt(ClientPoint point)
 {
     run.movePointerTo(point.x, point.y);
     clickButton(run.display());
-    waitForClickDelivery(run.display());
 }
 
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)

@@ -1,8 +1,17 @@
 #include "x_input.h"
 
+#include "click_delivery.h"
+#include "x_session.h"
+
 #include <X11/extensions/XTest.h>
 
 #include <ranges>
+
+namespace {
+
+constexpr auto ClickDeliveryTimeout = 10s;
+
+}  // namespace
 
 void movePointer(Display* display, int x, int y)
 {
@@ -10,11 +19,12 @@ void movePointer(Display* display, int x, int y)
     XSync(display, False);
 }
 
-void clickButton(Display* display, unsigned button)
+bool clickButton(Display* display, unsigned button)
 {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
+    return waitForClickDelivery(display, ClickDeliveryTimeout);
 }
 
 void pressKeys(Display* display, const std::vector<KeySym>& keys)

@@ -9,6 +9,7 @@
 #include "expected_grid.h"
 #include "picker_run.h"
 #include "window_lookup.h"
+#include "window_manager_requests.h"
 #include "window_state.h"
 #include "x_input.h"
 

@@ -13,9 +13,21 @@ constexpr auto ClickDeliveryTimeout = 10s;
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ScreenPoint& point)
+{
+    return out << '(' << point.x << ", " << point.y << ')';
+}
+
 void movePointer(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void movePointerAlong(Display* display, const std::vector<ScreenPoint>& points)
+{
+    for (const ScreenPoint& point : points)
+        XTestFakeMotionEvent(display, DefaultScreen(display), point.x, point.y, CurrentTime);
     XSync(display, False);
 }
 
@@ -25,6 +37,18 @@ bool clickButton(Display* display, unsigned button)
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
     return waitForClickDelivery(display, ClickDeliveryTimeout);
+}
+
+void pressButton(Display* display, unsigned button)
+{
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+}
+
+void releaseButton(Display* display, unsigned button)
+{
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
 }
 
 void pressKeys(Display* display, const std::vector<KeySym>& keys)

@@ -231,6 +231,18 @@ bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
     return true;
 }
 
+bool ClipboardClient::resumeStalledRead(std::chrono::milliseconds timeout)
+{
+    // The notice of the chunk that came while we stalled is old news.
+    XSync(display, False);
+    XEvent stale;
+    while (XCheckTypedWindowEvent(display, ownWindow, PropertyNotify, &stale)) {
+    }
+    const Atom property = atom(ReplyProperty);
+    readProperty(ownWindow, property, true);
+    return awaitNewValue(property, Clock::now() + timeout);
+}
+
 void ClipboardClient::requestWithoutWaiting()
 {
     XConvertSelection(display, clipboard, atom("UTF8_STRING"), atom(ReplyProperty), ownWindow, CurrentTime);

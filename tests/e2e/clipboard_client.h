@@ -43,6 +43,9 @@ public:
     // Starts reading UTF8_STRING, takes the INCR notice and the first chunk, and reads no
     // further; false when the owner did not answer with INCR.
     bool beginIncrAndStall(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Then, later, reads on: takes the chunk waiting since and asks for the next; true when
+    // the owner still sends one.
+    bool resumeStalledRead(std::chrono::milliseconds timeout = std::chrono::seconds(2));
     // Asks for UTF8_STRING and does not wait for the answer.
     void requestWithoutWaiting();
     // Destroys the requestor window, as a program that quits does; nothing works after it.

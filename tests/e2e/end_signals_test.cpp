@@ -59,9 +59,9 @@ TEST_P(EachEndSignal, EndsAsACloseDoesAndTheTextStaysOnTheClipboard)
     ASSERT_TRUE(pick(Row, Column));
     if (row.infoWindowOpen) {
         clickAt(InfoButton);
+        // Once it shows, the program has disabled the main window too.
         ASSERT_TRUE(waitUntil([&] { return findWindowByTitle(run.display(), "INFO - QUORVEL").has_value(); },
                               WindowTimeout));
-        ASSERT_TRUE(run.waitUntilIdle());
     }
 
     kill(run.pid(), row.signal);

@@ -9,6 +9,7 @@
 #include "screen.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"
@@ -29,7 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr auto SettleTimeout = 10s;
 constexpr auto EventTimeout = 3s;
-constexpr auto QuietPeriod = 400ms;   // how long "nothing happens" is watched for
+constexpr auto QuietPeriod = 400ms;   // how long an idle loop is watched for
+
+// A place in the window's bottom-right corner that no case points at and no mark has had
+// before: no message from before it can carry it.
+platform::Point nextMark()
+{
+    static int marksMade = 0;
+    const int mark = marksMade++;
+    return {270 + mark % 25, 170 + mark / 25 % 25};
+}
 
 constexpr int TestWindow = 0;
 const platform::WindowLayout PlainSpec{.outerX = 100, .outerY = 80, .clientWidth = 300, .clientHeight = 200,
@@ -114,7 +124,7 @@ protected:
     void button(unsigned number, bool press) const
     {
         XTestFakeButtonEvent(display(), number, press ? True : False, CurrentTime);
-        XFlush(display());
+        XSync(display(), False);   // taken in before the next motion, which would move it
     }
 
     void clickAt(int x, int y) const
@@ -133,10 +143,28 @@ protected:
         }, EventTimeout));
     }
 
+    // Nothing named comes before the motion made now to a mark of its own: X delivers the
+    // window's messages in order, and the window manager has passed on what it had first.
     void expectNoNamedEvent() const
     {
-        const std::optional<platform::Event> fetched = nextNamedEvent(QuietPeriod);
-        EXPECT_FALSE(fetched) << "unexpected event " << fetched->code << " of control " << fetched->control;
+        ASSERT_TRUE(waitForWindowManager(display()));
+        const platform::Point mark = nextMark();
+        moveTo(mark.x, mark.y);
+        std::optional<platform::Event> named;
+        const bool marked = waitUntil([&] {
+            for (platform::Event event = platform::pollEvent(); event.code != platform::NoEvent;
+                 event = platform::pollEvent()) {
+                if (event.code <= platform::CloseEvent) {
+                    named = event;
+                    return true;
+                }
+                if (event.pointer && event.pointer->x == mark.x && event.pointer->y == mark.y)
+                    return true;
+            }
+            return false;
+        }, EventTimeout);
+        ASSERT_FALSE(named) << "unexpected event " << named->code << " of control " << named->control;
+        EXPECT_TRUE(marked) << "the motion to (" << mark.x << ", " << mark.y << ") never arrived";
     }
 
     void expectControlEvent(int control) const
@@ -188,6 +216,42 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
         EXPECT_EQ(maximisable, row.layout.hasMinimizeMaximize);
         platform::closeWindow(TestWindow);
     }
+}
+
+// Two icons, the larger spanning several blocks of the property, with every channel and
+// alpha different per pixel: a swapped channel or a lost block shows.
+std::vector<platform::WindowIcon> testIcons()
+{
+    std::vector<platform::WindowIcon> icons;
+    for (const int size : {3, 48}) {
+        platform::WindowIcon icon{size, {}};
+        for (int pixel = 0; pixel < size * size; ++pixel)
+            for (const int channel : {1, 3, 7, 11})
+                icon.rgba.push_back(static_cast<std::uint8_t>(pixel * channel + size));
+        icons.push_back(icon);
+    }
+    return icons;
+}
+
+TEST_F(LayerTest, PublishesTheIconsAfterTheFirstDrawingAsArgbItems)
+{
+    platform::WindowLayout layout = PlainSpec;
+    layout.drawIcons = testIcons;
+    openSettled(layout);
+    std::vector<std::uint32_t> expected;   // 0xAARRGGBB a pixel
+    for (const platform::WindowIcon& icon : testIcons()) {
+        expected.insert(expected.end(), {std::uint32_t(icon.size), std::uint32_t(icon.size)});
+        for (std::size_t at = 0; at < icon.rgba.size(); at += 4)
+            expected.push_back(std::uint32_t(icon.rgba[at + 3]) << 24 | std::uint32_t(icon.rgba[at]) << 16 |
+                               std::uint32_t(icon.rgba[at + 1]) << 8 | icon.rgba[at + 2]);
+    }
+    std::vector<long> published;
+    EXPECT_TRUE(pumpUntil([&] {
+        published = cardinalProperty(display(), xid, "_NET_WM_ICON", 10000);
+        return !published.empty();
+    }, EventTimeout)) << "no _NET_WM_ICON after the window was drawn";
+    // Xlib hands each 32-bit item over in a long, sign-extended.
+    EXPECT_EQ(std::vector<std::uint32_t>(published.begin(), published.end()), expected);
 }
 
 TEST_F(LayerTest, LeftReleaseIsAClickOnlyWhereNoControlTakesThePointer)
@@ -302,11 +366,13 @@ TEST_F(LayerTest, CloseRequestsRaiseCloseEventsAndLeaveTheWindowOpen)
                        SubstructureRedirectMask | SubstructureNotifyMask, &request);
             XFlush(display());
         }
-        const std::optional<platform::Event> fetched = nextNamedEvent(row.expectClose ? EventTimeout : QuietPeriod);
-        EXPECT_EQ(fetched.has_value(), row.expectClose);
-        if (fetched) {
+        if (row.expectClose) {
+            const std::optional<platform::Event> fetched = nextNamedEvent();
+            ASSERT_TRUE(fetched) << "no close event";
             EXPECT_EQ(fetched->code, platform::CloseEvent);
             EXPECT_EQ(fetched->window, TestWindow);
+        } else {
+            expectNoNamedEvent();
         }
         EXPECT_TRUE(findWindowByTitle(display(), layout.title)) << "the window closed itself";
         platform::closeWindow(TestWindow);
@@ -427,6 +493,13 @@ TEST_F(LayerTest, PaintShowsTheImagePixelForPixelAndFollowsItsChanges)
     fillBox(image, 10, 10, 20, 10, makeColor24(255, 255, 0));
     platform::paintPixels(TestWindow, viewOf(image), 0, 0);
     EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "the change never reached the window";
+
+    // No two neighbours alike: the pixels go up as an image rather than as runs of a colour.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            fillBox(image, x, y, 1, 1, makeColor24((x * 37 + y * 11) & 255, (x * 5 + y * 71) & 255, (x * y * 3) & 255));
+    platform::paintPixels(TestWindow, viewOf(image), 0, 0);
+    EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "a busy image did not arrive pixel for pixel";
 }
 
 TEST_F(LayerTest, ReplacedTextLeavesNothingOfTheOldOne)

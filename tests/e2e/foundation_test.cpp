@@ -7,8 +7,11 @@
 
 #include "image/palette.h"
 #include "close_requests.h"
+#include "expected_grid.h"
 #include "picker_run.h"
 #include "process_activity.h"
+#include "program_sentinel.h"
+#include "readout.h"
 #include "window_lookup.h"
 #include "x_input.h"
 #include "x_properties.h"
@@ -23,16 +26,6 @@ namespace {
 
 constexpr auto ExitTimeout = 5s;
 constexpr auto WindowTimeout = 15s;
-constexpr Rgb Black{0, 0, 0};
-
-// What the grid must show at (x, y): the palette entry's colour, or black on a gap line.
-Rgb expectedGridPixel(int x, int y)
-{
-    if (x % SwatchPitch == SwatchSize || y % SwatchPitch == SwatchSize)
-        return Black;
-    const Color24 colour = paletteColor(y / SwatchPitch, x / SwatchPitch);
-    return {redOf(colour), greenOf(colour), blueOf(colour)};
-}
 
 bool wholly(const ScreenBlock& block, const std::function<bool(Rgb)>& test)
 {
@@ -62,13 +55,7 @@ TEST(PickerWindow, GridShowsEveryPaletteColourBetweenBlackGapLines)
     ASSERT_TRUE(run.waitForMainWindow());
 
     const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
-    int wrongPixels = 0;
-    for (int y = 0; y < PaletteImageHeight; ++y)
-        for (int x = 0; x < PaletteImageWidth; ++x)
-            if (grid.at(x, y) != expectedGridPixel(x, y) && ++wrongPixels <= 10)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << grid.at(x, y) << ", expected "
-                              << expectedGridPixel(x, y);
-    EXPECT_EQ(wrongPixels, 0);
+    EXPECT_EQ(gridDifferences(grid, std::nullopt), "");
 }
 
 TEST(PickerWindow, ControlsStandInTheirBoxes)
@@ -130,14 +117,14 @@ TEST(PickerWindow, ReadoutFollowsThePointerOverTheGrid)
 {
     PickerRun run;
     ASSERT_TRUE(run.waitForMainWindow());
-    const ScreenRect readoutLabels{250, 14, 75, 110};
+    ASSERT_TRUE(focusInfoButton(run));
     const auto readoutAt = [&](int x, int y) {
         run.movePointerTo(x, y);
-        EXPECT_TRUE(run.waitUntilIdle());
-        return run.blockAt(readoutLabels);
+        return handledReadout(run);
     };
-    const ScreenBlock blackReadout = readoutAt(287, 500);   // over the panel
-    const ScreenBlock redReadout = readoutAt(123, 6);       // row 0, column 9: FF0000
+    const std::optional<ScreenBlock> blackReadout = readoutAt(287, 500);   // over the panel
+    const std::optional<ScreenBlock> redReadout = readoutAt(123, 6);       // row 0, column 9: FF0000
+    ASSERT_TRUE(blackReadout && redReadout);
 
     struct PointerCase {
         const char* where;
@@ -146,23 +133,24 @@ TEST(PickerWindow, ReadoutFollowsThePointerOverTheGrid)
         const ScreenBlock* sameAs;       // the readout expected, or null for one unlike both
     };
     const PointerCase cases[] = {
-        {"another pixel of the red swatch", 117, 0, &redReadout},
+        {"another pixel of the red swatch", 117, 0, &*redReadout},
         {"the swatch to the right of red", 136, 6, nullptr},
         {"white, row 49, column 18", 240, 643, nullptr},
-        {"a vertical gap line", 12, 40, &blackReadout},
-        {"a horizontal gap line", 100, 25, &blackReadout},
-        {"the red swatch again", 123, 6, &redReadout},
-        {"left of the window", -40, 300, &blackReadout},
+        {"a vertical gap line", 12, 40, &*blackReadout},
+        {"a horizontal gap line", 100, 25, &*blackReadout},
+        {"the red swatch again", 123, 6, &*redReadout},
+        {"left of the window", -40, 300, &*blackReadout},
     };
-    EXPECT_NE(redReadout, blackReadout);
+    EXPECT_NE(*redReadout, *blackReadout);
     for (const PointerCase& pointer : cases) {
         SCOPED_TRACE(pointer.where);
-        const ScreenBlock readout = readoutAt(pointer.x, pointer.y);
+        const std::optional<ScreenBlock> readout = readoutAt(pointer.x, pointer.y);
+        ASSERT_TRUE(readout);
         if (pointer.sameAs) {
-            EXPECT_EQ(readout, *pointer.sameAs);
+            EXPECT_EQ(*readout, *pointer.sameAs);
         } else {
-            EXPECT_NE(readout, redReadout);
-            EXPECT_NE(readout, blackReadout);
+            EXPECT_NE(*readout, *redReadout);
+            EXPECT_NE(*readout, *blackReadout);
         }
     }
 }
@@ -174,6 +162,7 @@ TEST(PickerWindow, SleepsOnceActivityStops)
     for (int step = 0; step < 40; ++step)
         run.movePointerTo(5 + 6 * step, 10 + 16 * step);
 
+    // Going idle, and staying so, is what this test is about.
     ASSERT_TRUE(run.waitUntilIdle()) << "the program keeps working after the pointer stopped";
     const std::optional<ProcessActivity> settled = readProcessActivity(run.pid());
     ASSERT_TRUE(settled);
@@ -212,6 +201,7 @@ TEST(PickerWindow, PointerMotionOverAnotherProgramsWindowDoesNotWakeIt)
     const ScreenRect area = clientArea(run.display(), *other);
     ASSERT_LT(area.x + area.width, run.client().x) << "the other window must not cover the picker";
     movePointer(run.display(), area.x + 10, area.y + 10);
+    // Leaving the picker's window wakes it once; the quiet after that is what this test is about.
     ASSERT_TRUE(run.waitUntilIdle());
 
     const std::optional<ProcessActivity> settled = readProcessActivity(run.pid());

@@ -6,7 +6,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
@@ -17,6 +16,7 @@
 #include "reference_formats.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_resources.h"
 
@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 constexpr auto WindowTimeout = 10s;
 constexpr auto BurstTimeout = 30s;
 constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
+constexpr ClientPoint DonateButton{315, 500};   // in the info window
 
 class HostileTest : public PickerFixture {};
 
@@ -68,6 +69,7 @@ TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
         ASSERT_EQ(reply.outcome, SelectionReply::Outcome::Answered);
         EXPECT_EQ(reply.incremental, templateCase.incremental);
         EXPECT_TRUE(sameText(reply.data, reference::expandTemplate(templateCase.text, paletteColor(row, column))));
+        // Going back to sleep once a large text has been handed over is part of what is checked.
         EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the copy";
     }
 }
@@ -130,6 +132,7 @@ TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNot
     EXPECT_TRUE(clipboardHolds(expected)) << "a well-behaved reader still gets the whole text";
     ASSERT_TRUE(pick(49, 18));
     EXPECT_TRUE(clipboardHolds(reference::expandTemplate(templateText, paletteColor(49, 18))));
+    // Sleeping, with requestors gone in the middle of transfers, is part of what is checked.
     EXPECT_TRUE(run.waitUntilIdle()) << "busy with requestors that went away";
 }
 
@@ -151,7 +154,6 @@ void clickInClient(Display* display, Window window, ClientPoint point)
     const ScreenRect client = clientArea(display, window);
     movePointer(display, client.x + point.x, client.y + point.y);
     clickButton(display);
-    waitForClickDelivery(display);
 }
 
 // Without PickerRun: the test's own connection must be closed before its server dies.
@@ -240,17 +242,20 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
         // Until openbox has handed the focus back, the next click may still land on the old frame.
         ASSERT_TRUE(waitUntil([&] { return activeWindow(display) == run.mainWindow(); }, WindowTimeout));
         if (cycle == warmUpCycles - 1) {
-            ASSERT_TRUE(run.waitUntilIdle());
+            // A pick is handled after everything before it, the closing included.
+            ASSERT_TRUE(pick(0, 0));
             afterWarmUp = xResourcesOf(display, run.pid());
             ASSERT_TRUE(afterWarmUp) << "the X server told nothing of the program's resources";
         }
     }
 
-    ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_EQ(xResourcesOf(display, run.pid()), afterWarmUp) << "X resources grew over the later openings";
-    EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0")) << "the main window takes clicks again";
+    EXPECT_EQ(titledWindows(display), std::vector<Window>{run.mainWindow()});
+    std::optional<ResourceCounts> atEnd;
+    EXPECT_TRUE(waitUntil([&] { return (atEnd = xResourcesOf(display, run.pid())) == afterWarmUp; }, WindowTimeout))
+        << "X resources grew over the later openings";
+    EXPECT_EQ(atEnd, afterWarmUp);
 }
 
 TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
@@ -261,7 +266,12 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                           WindowTimeout));
     ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == *info; }, WindowTimeout));
-    ASSERT_TRUE(run.waitUntilIdle());
+    // DONATE's address is handed over only after both clicks have been handled, and the window
+    // manager has then been asked to show any window they opened.
+    clickInClient(run.display(), *info, DonateButton);
+    ASSERT_TRUE(waitUntil([&] { return !links.recordedArguments().empty(); }, WindowTimeout))
+        << "DONATE handed nothing over";
+    ASSERT_TRUE(waitForWindowManager(run.display()));
     EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "the second click opened another window";
 
     // The second Escape reaches the main window, where Escape closes nothing.
@@ -269,10 +279,10 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     pressKeys(run.display(), {XK_Escape});
     ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(run.display(), InfoWindowTitle); }, WindowTimeout));
     ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == run.mainWindow(); }, WindowTimeout));
-    ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
+    // The pick is handled after both Escapes.
     ASSERT_TRUE(pick(0, 9));
     EXPECT_TRUE(clipboardHolds("255,0,0"));
+    EXPECT_FALSE(run.waitForExit(0ms)) << "the main window closed";
 }
 
 TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
@@ -303,10 +313,13 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
             clickAt(swatchCentre(swatch.row, swatch.column));
         EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size()), BurstTimeout))
             << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
-        ASSERT_TRUE(run.waitUntilIdle());
-        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
         const Swatch last = clickCase.clicks.back();
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
+        // A click beside the palette copies once more but leaves the marker: its copy comes after
+        // every copy of the clicks before it, and after the grid has been painted with their marker.
+        clickAt(PanelBackground);
+        ASSERT_TRUE(watch.awaitTakes(1)) << "the click beside the palette copied nothing";
+        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
         EXPECT_TRUE(gridShowsMarkerOn(last.row, last.column));
     }
 }

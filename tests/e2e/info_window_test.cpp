@@ -7,11 +7,12 @@
 
 #include "build_settings.h"
 #include "clipboard_client.h"
-#include "fake_link_handler.h"
 #include "close_requests.h"
+#include "control_pixels.h"
+#include "fake_link_handler.h"
 #include "picker_run.h"
-#include "process_activity.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "x_input.h"
 #include "x_properties.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 5s;
 constexpr auto ReactionTimeout = 2s;
+constexpr auto ClipboardTimeout = 5s;
 // The fake handler sleeps 5 s after each call; the program must answer well before that.
 constexpr auto ResponseWhileHandlerSleeps = 1s;
 
@@ -36,6 +38,7 @@ constexpr Rgb LinkBlue{0, 0, 255};
 constexpr ScreenRect InfoButtonBox{260, 630, 50, 20};
 constexpr ScreenRect WebLinkBox{5, 485, 240, 15};
 constexpr ScreenRect EmailLinkBox{5, 500, 190, 15};
+constexpr ScreenRect DonateButtonBox{280, 490, 70, 20};   // the last control drawn
 
 // The pure red swatch (row 0, column 9) and what a pick copies there in the initial format.
 constexpr int RedSwatchX = 123;
@@ -47,7 +50,7 @@ constexpr std::string_view OtherProgramsText = "kept by another program";
 void clickAt(Display* display, ScreenPoint point)
 {
     movePointer(display, point.x, point.y);
-    clickButton(display);
+    EXPECT_TRUE(clickButton(display)) << "the click at " << point << " was never let through";
 }
 
 class InfoWindowTest : public testing::Test {
@@ -83,7 +86,7 @@ protected:
         return ::activeWindow(display());
     }
 
-    // Clicks INFO at `pointer` and waits until the info window shows, drawn and idle.
+    // Clicks INFO at `pointer` and waits until the info window shows, drawn and active.
     std::optional<Window> openInfoWindowWithPointerAt(ScreenPoint pointer)
     {
         clickAt(display(), pointer);
@@ -106,7 +109,14 @@ protected:
         std::optional<Window> info;
         if (!waitUntil([&] { return (info = infoWindow()).has_value(); }, WindowTimeout))
             return std::nullopt;
-        EXPECT_TRUE(run.waitUntilIdle());
+        EXPECT_TRUE(waitUntil([&] { return activeWindow() == info; }, WindowTimeout))
+            << "the info window never became active";
+        const auto donateButton = [&] {
+            const ScreenPoint corner = inInfoWindow(*info, DonateButtonBox.x, DonateButtonBox.y);
+            return readScreen(display(), {corner.x, corner.y, DonateButtonBox.width, DonateButtonBox.height});
+        };
+        EXPECT_TRUE(waitUntil([&] { return showsRaisedButton(donateButton()); }, WindowTimeout))
+            << "the info window was never drawn: DONATE shows " << donateButton();
         return info;
     }
 
@@ -144,26 +154,31 @@ protected:
         return failure;
     }
 
-    // Runs `action` and waits until the program has woken for it and gone idle again, so that
-    // whatever the action was going to change has been changed.
-    testing::AssertionResult programHandled(const std::function<void()>& action) const
+    // Presses DONATE in the open info window and waits until its address reaches the link
+    // handler: the program hands it over only once it has handled everything sent before the
+    // press, the window manager's messages included.
+    testing::AssertionResult donatePressHandled(Window info)
     {
-        const std::optional<ProcessActivity> before = readProcessActivity(run.pid());
-        action();
-        if (!waitUntil([&] { return readProcessActivity(run.pid()) != before; }, ReactionTimeout))
-            return testing::AssertionFailure() << "the program never woke up";
-        if (!run.waitUntilIdle())
-            return testing::AssertionFailure() << "the program never went idle again";
+        if (!waitForWindowManager(display()))
+            return testing::AssertionFailure() << "the window manager did not answer";
+        const std::size_t handedOver = links.recordedArguments().size();
+        clickAt(display(), inInfoWindow(info, DonateButtonBox.x + 35, DonateButtonBox.y + 10));
+        if (!waitUntil([&] { return links.recordedArguments().size() > handedOver; }, WindowTimeout))
+            return testing::AssertionFailure() << "DONATE handed nothing to the link handler";
         return testing::AssertionSuccess();
     }
 
     bool programRunning() { return !run.waitForExit(0ms); }
 
-    // Picks the pure red swatch and reads what reached the clipboard.
-    std::optional<std::string> pickRedAndReadClipboard(ClipboardClient& reader)
+    // Picks the pure red swatch and waits until its text reaches the clipboard.
+    testing::AssertionResult pickingRedCopiesIt(ClipboardClient& reader)
     {
-        EXPECT_TRUE(programHandled([&] { clickAt(display(), onScreen(RedSwatchX, RedSwatchY)); }));
-        return reader.readText();
+        clickAt(display(), onScreen(RedSwatchX, RedSwatchY));
+        std::optional<std::string> held;
+        if (waitUntil([&] { return (held = reader.readText(1s)) == RedInInitialFormat; }, ClipboardTimeout))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "picking red put " << (held ? "\"" + *held + "\"" : "nothing readable")
+                                           << " on the clipboard";
     }
 
     FakeLinkHandler links;
@@ -341,7 +356,8 @@ TEST_F(InfoWindowTest, WhileOpenNothingElseReachesTheProgram)
     };
     for (const Attempt& attempt : attempts) {
         SCOPED_TRACE(attempt.what);
-        EXPECT_TRUE(programHandled(attempt.perform));
+        attempt.perform();
+        ASSERT_TRUE(donatePressHandled(*info));
         ASSERT_TRUE(programRunning()) << "the program ended";
         EXPECT_EQ(titledWindows(display()).size(), 2u) << "a window opened or closed";
         EXPECT_TRUE(infoWindow()) << "the info window closed";
@@ -376,7 +392,7 @@ TEST_F(InfoWindowTest, LinksAndDonateHandTheirAddressOnEveryPress)
             EXPECT_TRUE(waitUntil([&] { return links.recordedArguments().size() >= expected.size(); },
                                   ResponseWhileHandlerSleeps))
                 << "the handler was not called in time";
-            ASSERT_TRUE(run.waitUntilIdle());
+            // A second hand-over of one press shows here, or at the latest after the next press.
             ASSERT_EQ(links.recordedArguments(), expected);
             ASSERT_TRUE(infoWindow()) << "the info window closed";
         }
@@ -418,9 +434,9 @@ TEST_F(InfoWindowTest, LinkTextIsBlueOnlyWhileThePointerIsOverItsBox)
         {"e-mail link's text again", 20, 507, "black", "blue"},
         {"just below the e-mail link's box", 20, 516, "black", "black"},
     };
-    // The window manager is still settling the new window (focus, stacking); motion in that
-    // time may reach the window before it knows what lies under the pointer.
-    ASSERT_TRUE(run.waitUntilIdle());
+    // The window manager may still be settling the new window (focus, stacking); motion in
+    // that time may reach the window before it knows what lies under the pointer.
+    ASSERT_TRUE(waitForWindowManager(display()));
     for (const Hover& hover : hovers) {
         SCOPED_TRACE(hover.where);
         movePointer(display(), client.x + hover.clientX, client.y + hover.clientY);
@@ -460,10 +476,9 @@ TEST_F(InfoWindowTest, EachWayOfClosingClosesOnlyItAndPicksWorkAgain)
 
         closing.perform(*info);
         ASSERT_TRUE(infoWindowClosesBackToTheMainWindow());
-        ASSERT_TRUE(run.waitUntilIdle());
+        EXPECT_TRUE(pickingRedCopiesIt(otherProgram));
         ASSERT_TRUE(programRunning()) << "the program ended";
         EXPECT_TRUE(findWindowByTitle(display(), MainWindowTitle)) << "the main window is gone";
-        EXPECT_EQ(pickRedAndReadClipboard(otherProgram), RedInInitialFormat);
     }
 }
 
@@ -484,7 +499,7 @@ TEST_F(InfoWindowTest, OpensAndClosesTwentyTimesEachTimeAtTheNewPointer)
 
     ClipboardClient reader(run.server().displayName);
     ASSERT_TRUE(reader.connected());
-    EXPECT_EQ(pickRedAndReadClipboard(reader), RedInInitialFormat);
+    EXPECT_TRUE(pickingRedCopiesIt(reader));
 }
 
 // Not a check: with QUORVEL_INFO_SCREENSHOT naming a PNG file, saves a picture of the open

@@ -8,12 +8,15 @@
 
 #include "image/palette.h"
 #include "picker_fixture.h"
+#include "program_sentinel.h"
 #include "reference_formats.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
+
+constexpr auto RedrawTimeout = 5s;
 
 class LongTextTest : public PickerFixture {};
 
@@ -48,20 +51,30 @@ TEST_F(LongTextTest, LongTextsAreCopiedWholeAndTheLabelShowsTheirStart)
     const int row = 4;       // base FF8000 lightened three tenths: (255, 166, 77)
     const int column = 12;
     clickAt(formatOption(YourStringFormat));
+    ScreenBlock startShown = run.blockAt(LastCopyLabel);
     for (const LongTextCase& longText : cases) {
         SCOPED_TRACE(longText.what);
         ASSERT_TRUE(pasteTemplate(longText.startTemplate));
         ASSERT_TRUE(pick(row, column));
         EXPECT_TRUE(clipboardHolds(reference::expandTemplate(longText.startTemplate, paletteColor(row, column))));
-        ASSERT_TRUE(run.waitUntilIdle());
-        const ScreenBlock startShown = run.blockAt(LastCopyLabel);
-        ASSERT_TRUE(showsSomething(startShown)) << "the label shows nothing of the short text";
+        // Each case's start differs from the text shown before it.
+        const ScreenBlock shownBefore = startShown;
+        ASSERT_TRUE(waitUntil([&] { startShown = run.blockAt(LastCopyLabel);
+                                    return startShown != shownBefore && showsSomething(startShown); },
+                              RedrawTimeout))
+            << "the label never showed the short text";
 
         ASSERT_TRUE(pasteTemplate(longText.wholeTemplate));
         ASSERT_TRUE(pick(row, column));
         EXPECT_TRUE(clipboardHolds(reference::expandTemplate(longText.wholeTemplate, paletteColor(row, column))));
+        // Going back to sleep after a copy this large is part of what is checked.
         EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the copy";
         ASSERT_FALSE(run.waitForExit(0ms)) << "the program ended";
+        // The label must look as it did, so it is read once the program has drawn after the
+        // copy; and where the info window lay, once the program has drawn there again.
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
+        waitUntil([&] { return run.blockAt(LastCopyLabel) == startShown && gridShowsMarkerOn(row, column); },
+                  RedrawTimeout);
         EXPECT_EQ(run.blockAt(LastCopyLabel), startShown) << "the label does not show the start of the text";
         EXPECT_TRUE(gridShowsMarkerOn(row, column));
     }

@@ -6,13 +6,17 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
+#include "expected_grid.h"
+#include "picker_controls.h"
 #include "picker_run.h"
 #include "program_processes.h"
+#include "program_sentinel.h"
+#include "readout.h"
 #include "text_typing.h"
 #include "window_lookup.h"
+#include "window_manager.h"
 #include "window_state.h"
 #include "x_input.h"
 #include "x_properties.h"
@@ -33,46 +37,19 @@ namespace {
 constexpr auto ClipboardTimeout = 5s;
 constexpr auto WindowTimeout = 15s;
 constexpr auto ExitTimeout = 5s;
+constexpr auto RedrawTimeout = 5s;
 
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-std::ostream& operator<<(std::ostream& out, Point point)
-{
-    return out << "(" << point.x << ", " << point.y << ")";
-}
-
-// Client coordinates of the controls, a few pixels inside their boxes.
-Point formatOption(int index)   // 0 "RGB" ... 6 "Your String"
-{
-    return {285, 200 + 16 * index + 7};
-}
-constexpr Point StayOption{285, 377};
-constexpr Point MinimizeOption{285, 393};
-constexpr Point TemplateField{160, 663};
-constexpr Point InfoButton{285, 640};
-constexpr Point PanelBackground{285, 500};
 constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
 constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
 
-constexpr int FormatCount = 7;
-constexpr std::array<const char*, FormatCount> FormatCaptions = {
-    "RGB", "RGB 16bit", "16bWORD", "HEX", "HEX #", "TFT_ME", "Your String"};
-constexpr int YourStringFormat = 6;
-
 const std::string OtherProgramsText = "held by another program";
 
-// Clicks and waits until the window manager has let the click through, so that nothing sent
-// after it can overtake it.
-void clickAt(const PickerRun& run, Point point)
+bool showsSomething(const ScreenBlock& block, Rgb background)
 {
-    run.movePointerTo(point.x, point.y);
-    clickButton(run.display());
-    EXPECT_TRUE(waitForClickDelivery(run.display())) << "the click at " << point << " was never let through";
+    return std::any_of(block.pixels.begin(), block.pixels.end(), [&](Rgb pixel) { return pixel != background; });
 }
 
 std::string describe(const std::optional<std::string>& text)
@@ -114,21 +91,29 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    ScreenBlock readoutAt(Point point) const
+    // Nothing, with the failure reported, when the readout could not be read.
+    std::optional<ScreenBlock> readoutAt(Point point) const
     {
         run.movePointerTo(point.x, point.y);
-        EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the pointer stopped at " << point;
-        return run.blockAt(ReadoutLabels);
+        return handledReadout(run);
+    }
+
+    // The last-copy label once it has changed from `before` to show a copy, with text unless
+    // the copy is empty. It only ever changes for a copy.
+    ScreenBlock lastCopyLabelAfter(const ScreenBlock& before, bool withText) const
+    {
+        const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
+        ScreenBlock label;
+        EXPECT_TRUE(waitUntil([&] { label = run.blockAt(LastCopyLabel);
+                                    return label != before && showsSomething(label, face) == withText; },
+                              RedrawTimeout))
+            << "the last-copy label never showed the copy; it shows " << label;
+        return label;
     }
 
     PickerRun run;
     std::optional<ClipboardClient> otherProgram;
 };
-
-bool showsSomething(const ScreenBlock& block, Rgb background)
-{
-    return std::any_of(block.pixels.begin(), block.pixels.end(), [&](Rgb pixel) { return pixel != background; });
-}
 
 struct SwatchTexts {
     const char* colour;
@@ -165,7 +150,8 @@ const SwatchTexts PaletteSwatches[] = {
 TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
 {
     const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
-    EXPECT_FALSE(showsSomething(run.blockAt(LastCopyLabel), face)) << "the last-copy label shows text before a copy";
+    ScreenBlock label = run.blockAt(LastCopyLabel);
+    EXPECT_FALSE(showsSomething(label, face)) << "the last-copy label shows text before a copy";
     struct Shown {
         std::string text;
         ScreenBlock label;
@@ -178,9 +164,7 @@ TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
             SCOPED_TRACE(std::string(FormatCaptions[format]) + ", " + swatch.colour + ": \"" + expected + "\"");
             ASSERT_TRUE(clickCopies(swatch.click, expected));
 
-            ASSERT_TRUE(run.waitUntilIdle());
-            const ScreenBlock label = run.blockAt(LastCopyLabel);
-            EXPECT_TRUE(showsSomething(label, face)) << "the last-copy label shows nothing";
+            label = lastCopyLabelAfter(label, true);
             for (const Shown& earlier : shown) {
                 if (earlier.text == expected)
                     EXPECT_EQ(label, earlier.label) << "the same text showed differently before";
@@ -218,17 +202,6 @@ TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
         EXPECT_TRUE(clickCopies(click.click, click.expected));
     }
 }
-
-// The marker by offset from its centre, rows top to bottom: B black, W white, . the swatch.
-constexpr std::array<std::string_view, 7> MarkerPattern = {
-    "..BBB..",
-    ".BWWWB.",
-    "BWWWWWB",
-    "BWWWWWB",
-    "BWWWWWB",
-    ".BWWWB.",
-    "..BBB..",
-};
 
 // The 9 x 9 pixels around a swatch centre, drawn as in MarkerPattern: '.' for the swatch
 // colour, '?' for any colour that should not be there.
@@ -282,20 +255,30 @@ TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
         {"the marked swatch again, on its marker", {6, 6}, "26,0,0", darkRed.centre},
         {"bottom-right pixel of the palette", {246, 649}, "255,255,255", white.centre},
     };
+    const auto sketchOf = [&](const MarkedSwatch& swatch) {
+        return sketchAroundCentre(run.blockAt({swatch.centre.x - 4, swatch.centre.y - 4, 9, 9}), swatch.colour);
+    };
+    const auto expectedFor = [](const MarkedSwatch& swatch, const PickStep& step) {
+        std::string expected = expectedSketch(swatch.centre.x == step.markerCentre.x &&
+                                              swatch.centre.y == step.markerCentre.y);
+        if (swatch.colour == White)   // the marker's white inside cannot be told from the swatch
+            std::replace(expected.begin(), expected.end(), 'W', '.');
+        return expected;
+    };
+    ASSERT_TRUE(focusInfoButton(run));
     for (const PickStep& step : steps) {
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(clickCopies(step.click, step.copied));
         run.movePointerTo(PanelBackground.x, PanelBackground.y);
-        ASSERT_TRUE(run.waitUntilIdle());
+        // Some steps must leave the grid as it was: what shows is read once the program has
+        // painted after the pick, and where the info window lay, once it has painted again.
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::SpaceOnInfo));
+        waitUntil([&] { return std::ranges::all_of(swatches, [&](const MarkedSwatch& swatch) {
+                               return sketchOf(swatch) == expectedFor(swatch, step); }); },
+                  RedrawTimeout);
         for (const MarkedSwatch& swatch : swatches) {
-            const bool marked = swatch.centre.x == step.markerCentre.x && swatch.centre.y == step.markerCentre.y;
-            SCOPED_TRACE(testing::Message() << "swatch centred at " << swatch.centre
-                                            << (marked ? ", marked" : ", unmarked"));
-            const ScreenBlock around = run.blockAt({swatch.centre.x - 4, swatch.centre.y - 4, 9, 9});
-            std::string expected = expectedSketch(marked);
-            if (swatch.colour == White)   // the marker's white inside cannot be told from the swatch
-                std::replace(expected.begin(), expected.end(), 'W', '.');
-            EXPECT_EQ(sketchAroundCentre(around, swatch.colour), expected);
+            SCOPED_TRACE(testing::Message() << "swatch centred at " << swatch.centre);
+            EXPECT_EQ(sketchOf(swatch), expectedFor(swatch, step));
         }
     }
 }
@@ -314,8 +297,7 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
         {"[RG[G]]", {58, 19}, "128"},   // (128, 16, 0): "[G]" gives 16, and "[RG16]" then gives 128
         {"", {240, 643}, ""},
     };
-    const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
-    std::vector<ScreenBlock> labels;
+    std::vector<ScreenBlock> labels{run.blockAt(LastCopyLabel)};   // before any copy
     clickAt(run, formatOption(YourStringFormat));
     for (const TemplateCase& typed : cases) {
         SCOPED_TRACE(testing::Message() << "template \"" << typed.typed << "\"");
@@ -324,11 +306,9 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
         pressKeys(run.display(), {XK_BackSpace});
         ASSERT_TRUE(typeText(run.display(), typed.typed)) << "a character has no key on the server";
         EXPECT_TRUE(clickCopies(typed.swatch, typed.expected));
-        ASSERT_TRUE(run.waitUntilIdle());
-        labels.push_back(run.blockAt(LastCopyLabel));
-        EXPECT_EQ(showsSomething(labels.back(), face), *typed.expected != '\0');
+        labels.push_back(lastCopyLabelAfter(labels.back(), *typed.expected != '\0'));
     }
-    EXPECT_NE(labels[0], labels[1]) << "the last-copy label drops the text from \"@\" on";
+    EXPECT_NE(labels[1], labels[2]) << "the last-copy label drops the text from \"@\" on";
 }
 
 // The six hexadecimal wildcards as display code pastes them: the rounded word and its bytes,
@@ -367,18 +347,18 @@ TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
         const char* over;
         Point point;
     };
-    // INFO last: the info window it opens disables the main window.
     const Release releases[] = {
         {"the \"HEX\" option", formatOption(3)},
         {"the template field", TemplateField},
         {"the \"Stay\" option", StayOption},
-        {"the INFO button", InfoButton},
     };
     ASSERT_TRUE(otherProgram->takeClipboard(OtherProgramsText));
     for (const Release& release : releases) {
         SCOPED_TRACE(release.over);
         clickAt(run, release.point);
-        ASSERT_TRUE(run.waitUntilIdle());
+        // A release over INFO follows, the last checked: the info window it opens, and closes
+        // again, shows that the program has handled both.
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
         EXPECT_TRUE(clipboardUntouched());
     }
 }
@@ -386,22 +366,23 @@ TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
 TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
 {
     const Point orangeCentre{58, 19};   // row 1, column 4: (128, 16, 0)
-    const ScreenBlock black = readoutAt(PanelBackground);
-    const ScreenBlock white = readoutAt({240, 643});
-    const ScreenBlock red = readoutAt({123, 6});
-    const ScreenBlock orange = readoutAt({orangeCentre.x - 4, orangeCentre.y});
+    ASSERT_TRUE(focusInfoButton(run));
+    const std::optional<ScreenBlock> black = readoutAt(PanelBackground);
+    const std::optional<ScreenBlock> white = readoutAt({240, 643});
+    const std::optional<ScreenBlock> red = readoutAt({123, 6});
+    const std::optional<ScreenBlock> orange = readoutAt({orangeCentre.x - 4, orangeCentre.y});
+    ASSERT_TRUE(black && white && red && orange);
     EXPECT_NE(black, white);
     EXPECT_NE(black, red);
     EXPECT_NE(red, orange);
     EXPECT_NE(orange, black);
     ASSERT_TRUE(clickCopies(orangeCentre, "128,16,0"));
-    ASSERT_TRUE(run.waitUntilIdle());
-    EXPECT_EQ(run.blockAt(ReadoutLabels), orange) << "right after the pick";
+    EXPECT_EQ(handledReadout(run), orange) << "right after the pick";
 
     struct PointerStep {
         const char* where;
         Point point;
-        const ScreenBlock& readout;
+        const std::optional<ScreenBlock>& readout;
     };
     const PointerStep steps[] = {
         {"4 left of the marker centre, on the swatch", {54, 19}, orange},
@@ -442,16 +423,21 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         ClipboardClient otherProgram(run.server().displayName);
         for (Point option : afterClick.options)
             clickAt(run, option);
-        ASSERT_TRUE(run.waitUntilIdle());
+        // The program minimises through the window manager: once it has handled the options
+        // (as the info window's opening and closing shows), the window manager is caught up.
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
+        ASSERT_TRUE(waitForWindowManager(run.display()));
         ASSERT_FALSE(isMinimised(run.display(), run.mainWindow())) << "minimised by choosing an option";
 
         clickAt(run, afterClick.click);
+        // The minimising is asked for in the same pass as the copy, before the program can
+        // answer a read of the clipboard.
         EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
             << "the click did not copy \"" << afterClick.copied << "\"";
         if (afterClick.minimises) {
             EXPECT_TRUE(waitUntil([&] { return isMinimised(run.display(), run.mainWindow()); }, WindowTimeout));
         } else {
-            ASSERT_TRUE(run.waitUntilIdle());
+            ASSERT_TRUE(waitForWindowManager(run.display()));
             EXPECT_FALSE(isMinimised(run.display(), run.mainWindow()));
         }
     }

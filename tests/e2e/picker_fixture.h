@@ -9,9 +9,11 @@
 
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
+#include "fake_link_handler.h"
 #include "picker_run.h"
 
 #include <string>
+#include <vector>
 
 struct ClientPoint {
     int x = 0;
@@ -21,6 +23,7 @@ struct ClientPoint {
 // Client coordinates, a few pixels inside the controls.
 inline constexpr ClientPoint TemplateField{160, 663};
 inline constexpr ClientPoint InfoButton{285, 640};
+inline constexpr ClientPoint PanelBackground{285, 500};
 inline constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
 inline constexpr int HexFormat = 3;
 inline constexpr int YourStringFormat = 6;
@@ -36,10 +39,12 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 
 class PickerFixture : public testing::Test {
 protected:
+    // `programEnvironment`: "NAME=value" entries added to the program's environment.
+    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
     void SetUp() override;
 
-    // Waits for the window manager to let the click through, never for the program: clicks
-    // made one after another reach the program as fast as a user can make them.
+    // Waits for the window manager to let the click through (see clickButton), never for the
+    // program: clicks made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point);
     // As a user does it: select all in the field, delete, paste from another program.
     testing::AssertionResult pasteTemplate(const std::string& text);
@@ -49,7 +54,8 @@ protected:
     // The whole grid shows the palette with one marker, on the swatch of (row, column).
     testing::AssertionResult gridShowsMarkerOn(int row, int column);
 
-    PickerRun run;
+    FakeLinkHandler links;   // DONATE opens no browser here
+    PickerRun run{{}, {links.pathEntry()}};
     ClipboardClient peer{run.server().displayName};
     ClipboardWatch watch{run.server().displayName};
 };

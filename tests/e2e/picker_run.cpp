@@ -1,5 +1,6 @@
 #include "picker_run.h"
 
+#include "control_pixels.h"
 #include "process_activity.h"
 #include "window_lookup.h"
 #include "x_input.h"
@@ -12,6 +13,12 @@ constexpr auto IdleTimeout = 10s;
 // The centre of the swatch of row 0, column 9: pure red once the grid is painted.
 constexpr int RedSwatchX = 123;
 constexpr int RedSwatchY = 6;
+
+// Client areas: INFO's box, the last-copy frame's caption and an empty stretch of the panel.
+constexpr ScreenRect InfoButtonBox{260, 630, 50, 20};
+constexpr ScreenRect LastCopyFrameCaption{10, 678, 100, 14};
+constexpr int PanelX = 287;
+constexpr int PanelY = 500;
 
 }  // namespace
 
@@ -46,9 +53,13 @@ testing::AssertionResult PickerRun::waitForMainWindow()
                          return pixelAt(RedSwatchX, RedSwatchY) == red; }, MainWindowTimeout))
         return testing::AssertionFailure() << "the grid never showed: the pure red swatch's centre shows "
                                            << pixelAt(RedSwatchX, RedSwatchY) << " in client area " << client_;
-    // The grid may reach the screen before the controls do.
-    if (!waitUntilIdle())
-        return testing::AssertionFailure() << "the program never went idle after showing its window";
+    // The grid may reach the screen before the controls do. They are drawn in the order they
+    // were made, over the panel's face, which is drawn first.
+    if (!waitUntil([&] { return showsRaisedButton(blockAt(InfoButtonBox)) &&
+                                showsTextOn(blockAt(LastCopyFrameCaption), pixelAt(PanelX, PanelY)); },
+                   MainWindowTimeout))
+        return testing::AssertionFailure() << "the controls were never drawn: INFO shows " << blockAt(InfoButtonBox)
+                                           << ", the last-copy frame's caption " << blockAt(LastCopyFrameCaption);
     return testing::AssertionSuccess();
 }
 

@@ -27,8 +27,9 @@ public:
     PickerRun& operator=(const PickerRun&) = delete;
 
     bool started() const { return pid_ > 0; }
-    // True once the main window is mapped, its grid painted (the pure red swatch shows)
-    // and the program has gone idle, so everything in the window is drawn.
+    // True once the main window is mapped and drawn whole: the grid shows its pure red
+    // swatch, INFO (the first control) stands drawn, and so does the caption of the last-copy
+    // frame, the last control drawn with anything to show.
     testing::AssertionResult waitForMainWindow();
 
     const XServer& server() const { return server_; }
@@ -42,7 +43,8 @@ public:
     ScreenBlock blockAt(const ScreenRect& clientArea) const;
     // The exit code once the program has ended by itself.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
-    // True once the program has used no CPU and made no context switch for `quietFor`.
+    // True once the program has used no CPU and made no context switch for `quietFor`. Only
+    // for tests of sleeping itself: every other wait is for what must appear.
     bool waitUntilIdle(std::chrono::milliseconds quietFor = 250ms) const;
 
 private:

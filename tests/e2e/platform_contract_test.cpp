@@ -16,8 +16,8 @@ class XTestDesktop : public ContractDesktop {
 public:
     explicit XTestDesktop(Display* display) : display_(display) {}
 
-    // The release is synced before anything moves again: Xvfb would otherwise give it
-    // the position of the motion that follows in the same flush.
+    // clickButton returns once the window manager has let the click through: a motion made
+    // before that would move the release.
     void clickAt(int window, platform::Point client) override
     {
         const std::string title = "Contract " + std::to_string(window);
@@ -25,9 +25,7 @@ public:
         ASSERT_TRUE(waitUntil([&] { return (found = findWindowByTitle(display_, title)).has_value(); }, 5s));
         const ScreenRect area = clientArea(display_, *found);
         movePointer(display_, area.x + client.x, area.y + client.y);
-        XSync(display_, False);
-        clickButton(display_);
-        XSync(display_, False);
+        ASSERT_TRUE(clickButton(display_)) << "the click was never let through";
     }
 
 private:

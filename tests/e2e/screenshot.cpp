@@ -1,11 +1,30 @@
 // Saves a picture of the running picker, frame included, for the documentation:
 // starts it on a private X server, picks one swatch so the marker and the copied text
 // show, and has ImageMagick's `import` cut the window out of the screen.
-#include "picker_run.h"
+#include "picker_run.h"   // first: it brings GoogleTest in before Xlib's macros
+
+#include "control_pixels.h"
 #include "window_lookup.h"
 #include "x_input.h"
 
 #include <iostream>
+
+namespace {
+
+// Row 4, column 9 (FF8000), its marker's centre and the rim's top; client coordinates.
+constexpr int PickedX = 6 + 13 * 9;
+constexpr int PickedY = 6 + 13 * 4;
+constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
+constexpr int PanelX = 287;   // an empty stretch of the panel
+constexpr int PanelY = 500;
+
+bool pickShows(const PickerRun& run)
+{
+    return run.pixelAt(PickedX, PickedY) == Rgb{255, 255, 255} && run.pixelAt(PickedX, PickedY - 3) == Rgb{0, 0, 0} &&
+           showsTextOn(run.blockAt(LastCopyLabel), run.pixelAt(PanelX, PanelY));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,9 +37,12 @@ int main(int argc, char** argv)
         std::cerr << "quorvel_screenshot: " << shown.message() << '\n';
         return 1;
     }
-    run.movePointerTo(6 + 13 * 9, 6 + 13 * 4);   // row 4, column 9: FF8000
+    run.movePointerTo(PickedX, PickedY);
     clickButton(run.display());
-    run.waitUntilIdle();
+    if (!waitUntil([&] { return pickShows(run); }, 10s)) {
+        std::cerr << "quorvel_screenshot: the pick never showed its marker and copied text\n";
+        return 1;
+    }
 
     const std::optional<ScreenRect> frame = frameArea(run.display(), run.mainWindow());
     const ScreenRect area = frame.value_or(run.client());

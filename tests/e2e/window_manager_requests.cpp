@@ -46,6 +46,12 @@ void requestMinimise(Display* display, Window client)
     askWindowManager(display, client, "WM_CHANGE_STATE", {IconicState});
 }
 
+void requestRestore(Display* display, Window client)
+{
+    constexpr long FromAPager = 2;
+    askWindowManager(display, client, "_NET_ACTIVE_WINDOW", {FromAPager, CurrentTime});
+}
+
 bool windowManagerCaughtUp(Display* display, std::chrono::milliseconds timeout)
 {
     const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);

@@ -20,6 +20,8 @@ void requestMaximiseAsPager(Display* display, Window client);
 void requestFullScreenAsPager(Display* display, Window client);
 // WM_CHANGE_STATE to IconicState, as a minimise button or a taskbar asks it (ICCCM).
 void requestMinimise(Display* display, Window client);
+// Asks it to show the window again and activate it, as a task bar does for a click.
+void requestRestore(Display* display, Window client);
 
 // True once the window manager has answered a request sent after everything before it
 // (_NET_REQUEST_FRAME_EXTENTS for a window of our own): it takes requests in order, so all

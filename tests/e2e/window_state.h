@@ -1,6 +1,6 @@
 // Whether the window manager shows a client window as minimised, or maximised or full
-// screen, read from the properties desktops publish for it. Reads only; minimising and
-// maximising are the program's business, asking for them window_manager_requests.h's.
+// screen, read from the properties desktops publish for it. Reads only; asking for either
+// is window_manager_requests.h's.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,8 +1,17 @@
 #include "x_input.h"
 
+#include "click_delivery.h"
+#include "x_session.h"
+
 #include <X11/extensions/XTest.h>
 
 #include <ranges>
+
+namespace {
+
+constexpr auto ClickDeliveryTimeout = 10s;
+
+}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ScreenPoint& point)
 {
@@ -22,11 +31,12 @@ void movePointerAlong(Display* display, const std::vector<ScreenPoint>& points)
     XSync(display, False);
 }
 
-void clickButton(Display* display, unsigned button)
+bool clickButton(Display* display, unsigned button)
 {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
+    return waitForClickDelivery(display, ClickDeliveryTimeout);
 }
 
 void pressButton(Display* display, unsigned button)

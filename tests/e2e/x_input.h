@@ -1,5 +1,7 @@
 // Pointer and keyboard input injected through XTest, as if a user did it.
-// Each call is flushed to the server before it returns; nothing here waits for a reaction.
+// Each call returns once the server has taken its input in, not only once it is sent; a
+// click, once the window manager has let it through as well. Nothing here waits for the
+// program's reaction.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -18,9 +20,11 @@ std::ostream& operator<<(std::ostream& out, const ScreenPoint& point);   // "(x,
 // once at the end: dense motion, as a hand moving fast makes it.
 void movePointerAlong(Display* display, const std::vector<ScreenPoint>& points);
 // Presses and releases a mouse button (1 left, 2 middle, 3 right) where the pointer is.
-// The release is flushed and synced before anything that follows: the server would
-// otherwise give it the position of a motion sent right after it.
-void clickButton(Display* display, unsigned button = 1);
+// The window manager takes a click on a client window in a grab of its own, with the pointer
+// frozen, until it has focused and raised the client; a motion sent meanwhile moves the
+// release to where the motion went. So this returns once no client holds the pointer
+// grabbed; false if one still does after a few seconds.
+bool clickButton(Display* display, unsigned button = 1);
 // One half of a click each, for drags: press, move, release.
 void pressButton(Display* display, unsigned button = 1);
 void releaseButton(Display* display, unsigned button = 1);

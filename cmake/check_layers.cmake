@@ -3,6 +3,7 @@
 # Each folder lists the folders of ours it may include besides itself.
 cmake_minimum_required(VERSION 3.25)
 set(may_use_app      picker info colour image platform)
+set(may_use_convert  colour image platform)
 set(may_use_picker   colour image platform)
 set(may_use_info     colour image platform)
 set(may_use_colour   "")
@@ -11,7 +12,7 @@ set(may_use_platform "")
 set(may_use_packaging image)
 
 set(violations "")
-foreach(folder app picker info colour image platform packaging)
+foreach(folder app convert picker info colour image platform packaging)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")

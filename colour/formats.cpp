@@ -1,7 +1,9 @@
 #include "colour/formats.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,30 +47,127 @@ std::string formatText(OutputFormat format, const ColorReadout& readout, std::st
     return {};
 }
 
+namespace {
+
+// The order matters: a replacement can complete a later wildcard with the text around it.
+// A value is made only when its wildcard occurs, straight into the text being built.
+using Value = void (*)(std::string&, const ColorReadout&);
+constexpr std::array<std::pair<std::string_view, Value>, 15> Steps{{
+    {"[R]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.red); }},
+    {"[G]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.green); }},
+    {"[B]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.blue); }},
+    {"[RG16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.rgByte); }},
+    {"[GB16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.gbByte); }},
+    {"[16bW]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.word16); }},
+    {"[H-R]", [](std::string& text, const ColorReadout& r) { text += r.hexRed; }},
+    {"[H-G]", [](std::string& text, const ColorReadout& r) { text += r.hexGreen; }},
+    {"[H-B]", [](std::string& text, const ColorReadout& r) { text += r.hexBlue; }},
+    {"[H-16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.word16, 4); }},
+    {"[H-RG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.rgByte, 2); }},
+    {"[H-GB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.gbByte, 2); }},
+    {"[H-16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(r), 4); }},
+    {"[H-BGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(r), 4); }},
+    {"[H-T16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r), 4); }},
+}};
+
+// Each wildcard opens with its only '[' and ends with its only ']', and no value holds a
+// bracket or is empty. So occurrences never overlap, start only where a '[' of the template
+// still stands, and a wildcard can be completed by a value only where a '[' of the template
+// is followed by another '[' before any ']' ("[RG[G]]" becomes "[RG16]").
+static_assert(std::ranges::all_of(Steps, [](const auto& step) {
+    const std::string_view wildcard = step.first;
+    return wildcard.front() == '[' && wildcard.back() == ']' && wildcard.find('[', 1) == std::string_view::npos &&
+           wildcard.find(']') == wildcard.size() - 1;
+}));
+
+bool matchesAt(std::string_view text, std::size_t at, std::string_view wildcard)
+{
+    return text.substr(at, wildcard.size()) == wildcard;
+}
+
+bool canFormWildcards(std::string_view text)
+{
+    for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        const std::size_t nextBracket = text.find_first_of("[]", at + 1);
+        if (nextBracket != std::string_view::npos && text[nextBracket] == '[')
+            return true;
+    }
+    return false;
+}
+
+// The fifteen steps one after another. Only the places where a '[' still stands are looked
+// at, left to right, which finds what replaceAll's scan would without scanning fifteen times.
+std::string expandStepByStep(std::string_view templateText, const ColorReadout& readout)
+{
+    std::string text(templateText);
+    std::vector<std::size_t> openings;
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
+        openings.push_back(at);
+    std::string result;
+    for (const auto& [wildcard, value] : Steps) {
+        const auto matches = [&text, wildcard = wildcard](std::size_t at) { return matchesAt(text, at, wildcard); };
+        if (std::none_of(openings.begin(), openings.end(), matches))
+            continue;
+        std::string replacement;
+        value(replacement, readout);
+        result.clear();
+        std::size_t copied = 0;
+        std::size_t kept = 0;
+        for (const std::size_t at : openings) {
+            result.append(text, copied, at - copied);
+            if (matches(at)) {
+                result.append(replacement);
+                copied = at + wildcard.size();
+            } else {
+                openings[kept++] = result.size();
+                copied = at;
+            }
+        }
+        result.append(text, copied);
+        openings.resize(kept);
+        text.swap(result);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout)
 {
-    // The order matters: a replacement can complete a later wildcard with the text around it.
-    const std::array<std::pair<std::string_view, std::string>, 15> steps{{
-        {"[R]", decimalText(readout.red)},
-        {"[G]", decimalText(readout.green)},
-        {"[B]", decimalText(readout.blue)},
-        {"[RG16]", decimalText(readout.rgByte)},
-        {"[GB16]", decimalText(readout.gbByte)},
-        {"[16bW]", decimalText(readout.word16)},
-        {"[H-R]", readout.hexRed},
-        {"[H-G]", readout.hexGreen},
-        {"[H-B]", readout.hexBlue},
-        {"[H-16bW]", hexText(readout.word16, 4)},
-        {"[H-RG16]", hexText(readout.rgByte, 2)},
-        {"[H-GB16]", hexText(readout.gbByte, 2)},
-        {"[H-16bS]", hexText(swappedWord16(readout), 4)},
-        {"[H-BGR16]", hexText(bgrWord16(readout), 4)},
-        {"[H-T16bW]", hexText(truncatedWord16(readout), 4)},
-    }};
-    std::string text(templateText);
-    for (const auto& [wildcard, replacement] : steps)
-        text = replaceAll(text, wildcard, replacement);
+    std::string text;
+    PreparedTemplate(templateText).expandInto(text, readout);
     return text;
+}
+
+PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), formsWildcards(canFormWildcards(text))
+{
+    if (formsWildcards)
+        return;
+    // No value completes a wildcard, so each one of the template is replaced by its own step.
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
+        for (int step = 0; step < static_cast<int>(Steps.size()); ++step) {
+            if (matchesAt(text, at, Steps[step].first)) {
+                pieces.push_back({copied, at - copied, step});
+                copied = at + Steps[step].first.size();
+                break;
+            }
+        }
+    }
+    pieces.push_back({copied, text.size() - copied, -1});
+}
+
+void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout) const
+{
+    if (formsWildcards) {
+        text += expandStepByStep(templateText, readout);
+        return;
+    }
+    for (const Piece& piece : pieces) {
+        text.append(templateText.data() + piece.start, piece.length);
+        if (piece.step >= 0)
+            Steps[piece.step].second(text, readout);
+    }
 }
 
 std::string replaceAll(std::string_view text, std::string_view wildcard, std::string_view replacement)

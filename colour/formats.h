@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class OutputFormat { Rgb, Rgb16bit, Word16, Hex, HexHash, TftMe, YourString };
 
@@ -19,6 +20,27 @@ std::string formatText(OutputFormat format, const ColorReadout& readout, std::st
 // last: the nine decimal and channel ones, then the six hexadecimal RGB565 words and bytes
 // (rounded, byte-swapped, BGR and the libraries' truncated word).
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout);
+
+// A template taken apart once, to expand it for many colours, as the command does for every
+// line of its input: each expansion gives exactly what expandTemplate gives.
+class PreparedTemplate {
+public:
+    explicit PreparedTemplate(std::string_view templateText);
+    // Appends the expansion for `readout` to `text`.
+    void expandInto(std::string& text, const ColorReadout& readout) const;
+
+private:
+    struct Piece {
+        std::size_t start = 0;      // a run of the template copied as it is
+        std::size_t length = 0;
+        int step = -1;              // then the value of this wildcard step, if any
+    };
+    std::string templateText;
+    // Where no value can complete a wildcard with the text around it, one pass over these
+    // pieces does what the fifteen steps do; otherwise the steps run.
+    bool formsWildcards = false;
+    std::vector<Piece> pieces;
+};
 
 // Every occurrence, left to right, never looking into a replacement just inserted.
 // One pass, linear in the text's length; an empty wildcard leaves the text as it is.

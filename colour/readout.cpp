@@ -1,5 +1,10 @@
 #include "colour/readout.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -17,10 +22,10 @@ ColorReadout computeReadout(Color24 color)
     readout.blue = blueOf(color);
 
     // Red first in the text, although Color24 keeps red in the low byte.
-    readout.hex6 = hexText(readout.red << 16 | readout.green << 8 | readout.blue, 6);
-    readout.hexRed = hexText(readout.red, 2);
-    readout.hexGreen = hexText(readout.green, 2);
-    readout.hexBlue = hexText(readout.blue, 2);
+    appendHexText(readout.hex6, readout.red << 16 | readout.green << 8 | readout.blue, 6);
+    readout.hexRed.assign(readout.hex6, 0, 2);
+    readout.hexGreen.assign(readout.hex6, 2, 2);
+    readout.hexBlue.assign(readout.hex6, 4, 2);
 
     readout.r5 = scaleChannel(readout.red, 31);
     readout.g6 = scaleChannel(readout.green, 63);
@@ -34,19 +39,38 @@ ColorReadout computeReadout(Color24 color)
 
 std::string decimalText(int value)
 {
-    return std::to_string(value);
+    std::string text;
+    appendDecimalText(text, value);
+    return text;
 }
 
 std::string hexText(int value, int width)
 {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    auto remaining = static_cast<unsigned>(value);
     std::string text;
-    do {
-        text.insert(text.begin(), digits[remaining % 16]);
-        remaining /= 16;
-    } while (remaining != 0);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, width - text.size(), '0');
+    appendHexText(text, value, width);
     return text;
+}
+
+void appendDecimalText(std::string& text, int value)
+{
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
+}
+
+void appendHexText(std::string& text, int value, int width)
+{
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    const auto bits = static_cast<std::uint64_t>(static_cast<unsigned>(value));
+    // Digits the value needs, at least one; a width always covers it where the texts use one,
+    // so the count is the same for every value and the loop below predictable.
+    const auto needed = std::max<std::size_t>(1, (static_cast<std::size_t>(std::bit_width(bits)) + 3) / 4);
+    const std::size_t count = std::max(needed, static_cast<std::size_t>(std::clamp(width, 0, 16)));
+    // Written where they go: digits built in a buffer and then copied as one word would
+    // stall the copy on the byte-wise stores (it was most of the command's time).
+    const std::size_t start = text.size();
+    text.resize(start + count);
+    char* const hex = text.data() + start;
+    for (std::size_t digit = 0; digit < count; ++digit)
+        hex[count - 1 - digit] = digits[bits >> (4 * digit) & 0xF];
 }

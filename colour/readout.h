@@ -32,3 +32,7 @@ std::string decimalText(int value);
 
 // Upper-case hexadecimal left-padded with '0' to `width` digits.
 std::string hexText(int value, int width);
+
+// The same two texts appended to `text`, for callers that build one text from many values.
+void appendDecimalText(std::string& text, int value);
+void appendHexText(std::string& text, int value, int width);

@@ -1,6 +1,6 @@
 // The program's CLIPBOARD owner on the toolkit's display connection, and what becomes of
-// its text when the program ends. The selection protocol itself is in selection_server.h;
-// this layer's event hook and its shutdown are the only callers.
+// its text when the program ends. The selection protocol and the hand-over are plain Xlib in
+// platform/x11/; this layer's event hook and its shutdown are the only callers.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -62,6 +62,8 @@ void watchEndSignals()
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
+    for (const int signal : EndSignals)
+        sigaddset(&action.sa_mask, signal);   // a second one waits until the first is noted
     action.sa_flags = SA_RESTART;
     for (const int signal : EndSignals)
         sigaction(signal, &action, nullptr);

@@ -1,5 +1,7 @@
 #include "platform/fltk/fonts.h"
 
+#include "platform/fltk/control_widgets.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input_.H>
@@ -7,7 +9,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <string_view>
+#include <optional>
 
 namespace platform {
 
@@ -17,46 +19,58 @@ constexpr Fl_Fontsize DesignedSize = 11;   // condensed DejaVu: one line in a 14
 constexpr Fl_Fontsize SmallestSize = 8;    // below this a cut text reads better than a tiny one
 
 // An option button's round mark is as wide as its caption's size, with 2 px before it and
-// 2 px between it and the caption.
+// 2 px between it and the caption; a frame's caption keeps 8 px from either edge.
 constexpr int RadioMarkGaps = 4;
+constexpr int FrameCaptionInsets = 2 * 8;
 
-struct TightCaption {
-    std::string_view text;
-    int boxWidth;
-    bool besideRadioMark = false;
+struct CaptionRoom {
+    int width = 0;
+    int height = 0;
+    bool wraps = false;
 };
 
-// The captions of both windows with the least room to spare. A wrapped text is given by its
-// widest line as the layout breaks it: more lines than that would not fit the box's height.
-constexpr TightCaption TightCaptions[] = {
-    {"Your String", 70, true},
-    {"RGB16bit", 50},
-    {"left click to", 55},    // "Copy with / left click to / clipboard"
-    {"Window after", 70},     // "Minimize / Window after / color click"
-    {"wildcards are [R] [G] [B] - [RG16] [GB16] - [16bW] - [H-R] [H-G] [H-B]", 350},
-    {"f.i. RED [H-R], GREEN [H-G], BLUE [H-B] -->  RED FF, GREEN FF, BLUE FF", 370},
-    {"If you like this programm and you use it on regular basis I would ", 350},
-    {"f.i. color = define [R],[G],[B] -->  color = define 255,255,255", 310},
-    {"RGB 16bit -->   255,255 (5R 6G 5B) f.i. OLED Display", 270},
-};
-
-bool captionsFit(Fl_Fontsize size)
+// Where a control draws its caption at `size`; nothing for a text field, whose text scrolls.
+std::optional<CaptionRoom> captionRoom(const Fl_Widget& widget, Fl_Fontsize size)
 {
-    fl_font(FL_HELVETICA, size);
-    for (const TightCaption& caption : TightCaptions) {
-        const int room = caption.boxWidth - (caption.besideRadioMark ? size + RadioMarkGaps : 0);
-        if (fl_width(caption.text.data(), static_cast<int>(caption.text.size())) > room)
+    if (dynamic_cast<const Fl_Input_*>(&widget))
+        return std::nullopt;
+    if (dynamic_cast<const Fl_Round_Button*>(&widget))
+        return CaptionRoom{widget.w() - size - RadioMarkGaps, widget.h()};
+    if (dynamic_cast<const Fl_Button*>(&widget))
+        return CaptionRoom{widget.w() - Fl::box_dw(widget.box()), widget.h() - Fl::box_dh(widget.box())};
+    if (dynamic_cast<const GroupFrame*>(&widget))
+        return CaptionRoom{widget.w() - FrameCaptionInsets, widget.h()};
+    if (dynamic_cast<const TextLabel*>(&widget))
+        return CaptionRoom{widget.w(), widget.h(), true};
+    if (dynamic_cast<const Link*>(&widget))
+        return CaptionRoom{widget.w(), widget.h()};
+    return std::nullopt;
+}
+
+// Whole lines, losing at most the descenders of the last, as in the designed face. A
+// control whose box reaches past the window is cut there by design and not measured.
+bool captionFits(const Fl_Widget& widget, const Fl_Window& window, Fl_Fontsize size)
+{
+    const std::optional<CaptionRoom> room = captionRoom(widget, size);
+    if (!room || !widget.label() || !*widget.label() || widget.x() + widget.w() > window.w())
+        return true;
+    fl_font(widget.labelfont(), size);
+    int width = room->wraps ? room->width : 0;
+    int height = 0;
+    fl_measure(widget.label(), width, height, 0);
+    return width <= room->width && height - fl_descent() <= room->height;
+}
+
+bool captionsFit(Fl_Group& group, const Fl_Window& window, Fl_Fontsize size)
+{
+    for (int i = 0; i < group.children(); ++i) {
+        Fl_Widget& child = *group.child(i);
+        if (Fl_Group* inner = child.as_group(); inner && !captionsFit(*inner, window, size))
+            return false;
+        if (!captionFits(child, window, size))
             return false;
     }
     return true;
-}
-
-Fl_Fontsize fittingSize()
-{
-    Fl_Fontsize size = DesignedSize;
-    while (size > SmallestSize && !captionsFit(size))
-        --size;
-    return size;
 }
 
 void resizeCaptions(Fl_Widget& widget, Fl_Fontsize from, Fl_Fontsize to)
@@ -71,8 +85,6 @@ void resizeCaptions(Fl_Widget& widget, Fl_Fontsize from, Fl_Fontsize to)
     }
 }
 
-bool fitted = false;
-
 }  // namespace
 
 void useLabelFace()
@@ -83,14 +95,18 @@ void useLabelFace()
 
 void fitLabelSize(Fl_Window& window)
 {
-    if (fitted)
-        return;
-    fitted = true;
     XFlush(fl_display);   // what the window has drawn so far shows while fontconfig starts
-    const Fl_Fontsize size = fittingSize();
+    Fl_Fontsize size = FL_NORMAL_SIZE;
+    while (size > SmallestSize && !captionsFit(window, window, size))
+        --size;
     if (size == FL_NORMAL_SIZE)
         return;
-    resizeCaptions(window, FL_NORMAL_SIZE, size);
+    for (Fl_Window* open = Fl::first_window(); open; open = Fl::next_window(open)) {
+        resizeCaptions(*open, FL_NORMAL_SIZE, size);
+        open->redraw();
+    }
+    if (!window.shown())
+        resizeCaptions(window, FL_NORMAL_SIZE, size);
     FL_NORMAL_SIZE = size;
 }
 

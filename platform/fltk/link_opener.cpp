@@ -1,4 +1,4 @@
-#include "platform/fltk/detached_process.h"
+#include "platform/x11/detached_process.h"
 #include "platform/platform.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/fltk/control_widgets.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
-#include "platform/fltk/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -273,6 +273,9 @@ void TopWindow::draw()
             fillRect(0, 0, w(), h());
         }
     }
-    platform::fitLabelSize(*this);
+    if (!captionsFitted_) {
+        captionsFitted_ = true;
+        platform::fitLabelSize(*this);
+    }
     draw_children();
 }

@@ -50,4 +50,5 @@ private:
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
     Fl_Widget* focusBeforeDisabled_ = nullptr;   // gets the focus back once enabled
     std::vector<platform::OwnedIcon> unpublishedIcons_;   // published with the first drawing
+    bool captionsFitted_ = false;                         // measured at the first drawing
 };

@@ -1,7 +1,7 @@
 // Top-level windows: their numbers, placement by the outer frame, decorations, activation.
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
-#include "platform/fltk/x_errors.h"
+#include "platform/x11/x_errors.h"
 #include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>

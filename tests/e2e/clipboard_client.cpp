@@ -231,6 +231,23 @@ bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
     return true;
 }
 
+bool ClipboardClient::resumeStalledRead(ClipboardClient& witness)
+{
+    // The notice of the chunk that came while we stalled is old news.
+    XSync(display, False);
+    XEvent stale;
+    while (XCheckTypedWindowEvent(display, ownWindow, PropertyNotify, &stale)) {
+    }
+    const Atom property = atom(ReplyProperty);
+    readProperty(ownWindow, property, true);
+    XSync(display, False);
+    // The owner learns of the deletion before it learns of the witness's request, so a chunk
+    // it still sends is set, and its notice on its way to us, before the witness has its answer.
+    witness.readText();
+    XSync(display, False);
+    return awaitNewValue(property, Clock::now());
+}
+
 void ClipboardClient::requestWithoutWaiting()
 {
     XConvertSelection(display, clipboard, atom("UTF8_STRING"), atom(ReplyProperty), ownWindow, CurrentTime);

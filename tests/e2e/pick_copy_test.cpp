@@ -8,6 +8,7 @@
 
 #include "clipboard_client.h"
 #include "close_requests.h"
+#include "picker_controls.h"
 #include "picker_run.h"
 #include "program_processes.h"
 #include "program_sentinel.h"
@@ -40,38 +41,9 @@ constexpr auto RedrawTimeout = 5s;
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
-std::ostream& operator<<(std::ostream& out, Point point)
-{
-    return out << "(" << point.x << ", " << point.y << ")";
-}
-
-// Client coordinates of the controls, a few pixels inside their boxes.
-Point formatOption(int index)   // 0 "RGB" ... 6 "Your String"
-{
-    return {285, 200 + 16 * index + 7};
-}
-constexpr Point StayOption{285, 377};
-constexpr Point MinimizeOption{285, 393};
-constexpr Point TemplateField{160, 663};
-constexpr Point PanelBackground{285, 500};
 constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
 
-constexpr int FormatCount = 7;
-constexpr std::array<const char*, FormatCount> FormatCaptions = {
-    "RGB", "RGB 16bit", "16bWORD", "HEX", "HEX #", "TFT_ME", "Your String"};
-constexpr int YourStringFormat = 6;
-
 const std::string OtherProgramsText = "held by another program";
-
-void clickAt(const PickerRun& run, Point point)
-{
-    run.movePointerTo(point.x, point.y);
-    EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
-}
 
 bool showsSomething(const ScreenBlock& block, Rgb background)
 {

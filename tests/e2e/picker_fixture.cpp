@@ -1,5 +1,6 @@
 #include "picker_fixture.h"
 
+#include "click_delivery.h"
 #include "image/palette.h"
 #include "x_input.h"
 
@@ -75,6 +76,7 @@ void PickerFixture::clickAt(ClientPoint point)
 {
     run.movePointerTo(point.x, point.y);
     clickButton(run.display());
+    waitForClickDelivery(run.display());
 }
 
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)

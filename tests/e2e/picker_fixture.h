@@ -13,6 +13,7 @@
 #include "picker_run.h"
 
 #include <string>
+#include <vector>
 
 struct ClientPoint {
     int x = 0;
@@ -38,10 +39,12 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 
 class PickerFixture : public testing::Test {
 protected:
+    // `programEnvironment`: "NAME=value" entries added to the program's environment.
+    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
     void SetUp() override;
 
-    // Waits for the window manager to let the click through (see clickButton), never for the
-    // program: clicks made one after another reach the program as fast as a user can make them.
+    // Waits for the window manager to let the click through, never for the program: clicks
+    // made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point);
     // As a user does it: select all in the field, delete, paste from another program.
     testing::AssertionResult pasteTemplate(const std::string& text);

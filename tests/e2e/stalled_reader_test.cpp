@@ -1,6 +1,7 @@
 // A reader that takes the first INCR chunk of a large copied text and then reads no more:
 // the program drops the transfer after a while, and with it the text that only this reader
-// still held, so its memory goes back to what it was without such a reader.
+// still held, so its memory goes back to what it was without such a reader. Under
+// AddressSanitizer the program runs without the quarantine that would hold freed memory.
 
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "process_activity.h"
 #include "reference_formats.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -20,8 +22,17 @@ constexpr long SlackKilobytes = 1024;
 constexpr int Row = 4;         // base FF8000 lightened three tenths: (255, 166, 77)
 constexpr int Column = 12;
 
+// Keeps whatever the caller set for the sanitizer, its log files included.
+std::string withoutQuarantine()
+{
+    const char* given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given ? std::string(given) + ":" : "") + "quarantine_size_mb=0";
+}
+
 class StalledReaderTest : public PickerFixture {
 protected:
+    StalledReaderTest() : PickerFixture({withoutQuarantine()}) {}
+
     // A large copy, then a short one that replaces it; `during` runs while the large one is held.
     template <typename During>
     testing::AssertionResult copyLargeThenShort(During during)
@@ -61,6 +72,7 @@ TEST_F(StalledReaderTest, StalledIncrTransferIsDroppedAndItsTextFreed)
     long now = whileStalled;
     EXPECT_TRUE(waitUntil([&] { return (now = resident()) <= withoutStalledReader + SlackKilobytes; }, DropTimeout))
         << "resident " << now << " kB, " << withoutStalledReader << " kB without a stalled reader";
+    EXPECT_FALSE(stalled.resumeStalledRead(peer)) << "a chunk came after the transfer should have been dropped";
     // Sleeping once the transfer has been dropped is part of what is checked.
     EXPECT_TRUE(run.waitUntilIdle()) << "busy after dropping the transfer";
     EXPECT_TRUE(clipboardHolds("255,166,77")) << "the clipboard still serves the last copy";

@@ -193,3 +193,19 @@ std::optional<Window> focusWindow(Display* display)
         return std::nullopt;
     return focus;
 }
+
+std::optional<Window> topLevelOf(Display* display, Window client)
+{
+    return frameWindowOf(display, client);
+}
+
+std::optional<Window> topLevelAt(Display* display, int x, int y)
+{
+    const Window root = DefaultRootWindow(display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display, root, root, x, y, &rootX, &rootY, &child) || child == None)
+        return std::nullopt;
+    return child;
+}

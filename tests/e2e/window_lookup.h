@@ -37,5 +37,9 @@ struct FrameExtents {
 std::optional<FrameExtents> frameExtents(Display* display, Window client);
 // The window manager's frame: the root's child that holds the client.
 std::optional<ScreenRect> frameArea(Display* display, Window client);
+// The root's child that holds `client`: its frame, or the client itself where none framed it.
+std::optional<Window> topLevelOf(Display* display, Window client);
+// The root's child that shows at (x, y) on the screen, if any.
+std::optional<Window> topLevelAt(Display* display, int x, int y);
 // openbox's close button: the rightmost square button in the frame's title bar.
 std::optional<ScreenRect> closeButtonArea(Display* display, Window client);

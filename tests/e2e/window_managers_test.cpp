@@ -6,6 +6,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
+#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
 #include "picker_run.h"
@@ -63,10 +64,18 @@ protected:
         fs::remove(errorFile);
     }
 
+    // A window manager may take a closed window's frame away only after the focus has moved
+    // on; a click must not land on what is left of it.
     void clickAt(ClientPoint point)
     {
+        const ScreenRect client = run->client();
+        EXPECT_TRUE(waitUntil([&] { return topLevelAt(run->display(), client.x + point.x, client.y + point.y) ==
+                                           topLevelOf(run->display(), run->mainWindow()); },
+                              WindowTimeout))
+            << "another window covers the main window's point " << point.x << ", " << point.y;
         run->movePointerTo(point.x, point.y);
         clickButton(run->display());
+        waitForClickDelivery(run->display());
     }
 
     testing::AssertionResult focusReaches(Window window)

@@ -2,6 +2,7 @@
 
 #include "x_properties.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,22 +22,6 @@ constexpr auto RemapInterval = 200ms;
 
 // Descriptor on which Xvfb writes its display number: the child's fd 3.
 constexpr int DisplayNumberDescriptor = 3;
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides)
-{
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view current(*entry);
-        const std::string_view name = current.substr(0, current.find('='));
-        bool overridden = false;
-        for (const std::string& replacement : overrides)
-            overridden = overridden || replacement.starts_with(std::string(name) + "=");
-        if (!overridden)
-            result.emplace_back(current);
-    }
-    result.insert(result.end(), overrides.begin(), overrides.end());
-    return result;
-}
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
 {
@@ -193,6 +178,23 @@ bool startWindowManager(XServer& server, const ManagerLaunch& chosen)
 }
 
 }  // namespace
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides,
+                                         const std::vector<std::string>& removed)
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view current(*entry);
+        const std::string name(current.substr(0, current.find('=')));
+        bool replaced = std::find(removed.begin(), removed.end(), name) != removed.end();
+        for (const std::string& replacement : overrides)
+            replaced = replaced || replacement.starts_with(name + "=");
+        if (!replaced)
+            result.emplace_back(current);
+    }
+    result.insert(result.end(), overrides.begin(), overrides.end());
+    return result;
+}
 
 const char* nameOf(WindowManager manager)
 {

@@ -31,6 +31,11 @@ bool startXServer(XServer& server, const std::vector<std::string>& xvfbArgs = {}
                   WindowManager manager = WindowManager::Openbox);
 void stopXServer(XServer& server);
 
+// The test's own environment with the "NAME=value" entries of `overrides` in place of any of
+// the same name, and without the variables named in `removed`.
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides,
+                                         const std::vector<std::string>& removed = {});
+
 // Starts a program on the server; `extraEnvironment` entries are "NAME=value".
 pid_t startProgram(const XServer& server, const std::vector<std::string>& argv,
                    const std::vector<std::string>& extraEnvironment = {});

@@ -34,6 +34,7 @@ const fs::path Root = PackageDirectory / "root";
 const std::string DesktopEntry = "usr/share/applications/org.example.quorvel.desktop";
 const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xml";
 const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
+const std::string ConvertManPage = "usr/share/man/man1/quorvel-convert.1.gz";
 const std::string Copyright = "usr/share/doc/quorvel/copyright";
 const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
@@ -177,10 +178,14 @@ TEST(PackageTest, IsNamedForTheProgramItsVersionAndArchitecture)
 TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
 {
     const std::set<std::string> depends = packageNames(controlField("Depends"));
-    const std::set<std::string> linked = packagesOfLinkedLibraries(Root / "usr/bin/quorvel");
-    ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
-    for (const std::string& package : linked)
-        EXPECT_TRUE(depends.contains(package)) << package << " is linked but not in Depends: " << controlField("Depends");
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+        SCOPED_TRACE(program);
+        const std::set<std::string> linked = packagesOfLinkedLibraries(Root / program);
+        ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
+        for (const std::string& package : linked)
+            EXPECT_TRUE(depends.contains(package)) << package << " is linked but not in Depends: "
+                                                   << controlField("Depends");
+    }
     for (const std::string& package : depends)
         EXPECT_FALSE(package.ends_with("-dev")) << package;
 }
@@ -196,12 +201,15 @@ TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
 
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
-    std::set<std::string> expected = {"usr/bin/quorvel", DesktopEntry, Metainfo, ManPage, Copyright};
+    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", DesktopEntry, Metainfo, ManPage,
+                                      ConvertManPage, Copyright};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
-    const fs::perms permissions = fs::status(Root / "usr/bin/quorvel").permissions();
-    EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << "the program is not executable for all";
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+        const fs::perms permissions = fs::status(Root / program).permissions();
+        EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program << " is not executable for all";
+    }
 }
 
 TEST(PackageTest, IconsAreRgbaPngsOfTheirSize)
@@ -250,6 +258,28 @@ TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEnd
                              "based in part on the work of the FLTK project", "SIGINT", "SIGTERM", "SIGHUP",
                              "128 plus the signal's number"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWildcard)
+{
+    const std::string source = "zcat " + quoted(Root / ConvertManPage);
+    const CommandResult check = run(source + " | groff -man -ww -z");
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.output, "");
+    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
+    for (const char* name : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
+                             "rgb16bit", "16bword", "hex#", "tft_me", "[ROW]", "[COL]", "[R]", "[H-B]", "[H-16bW]",
+                             "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "0xWWWW", "EXIT STATUS"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
+{
+    const std::string convert = quoted(Root / "usr/bin/quorvel-convert");
+    EXPECT_EQ(run(convert + " --version").output, "quorvel-convert " QUORVEL_VERSION "\n");
+    const CommandResult conversion = run(convert + " --format 16bword '#3498DB' 0xF800");
+    EXPECT_EQ(conversion.exitCode, 0);
+    EXPECT_EQ(conversion.output, "13531\n63488\n");
 }
 
 // One paragraph of a machine-readable copyright file: its fields, continuation lines

@@ -1,6 +1,6 @@
-#include "platform/fltk/selection_server.h"
+#include "platform/x11/selection_server.h"
 
-#include "platform/fltk/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-void installXErrorHandlers();
+// `programName` opens the lines it writes ("quorvel: X error ...").
+void installXErrorHandlers(const char* programName = "quorvel");
 
 // While an object lives, errors that `expected` accepts and that come from requests sent on
 // `display` meanwhile are expected: `expected` sees them (and may note them), nobody else.

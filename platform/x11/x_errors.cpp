@@ -1,4 +1,4 @@
-#include "platform/fltk/x_errors.h"
+#include "platform/x11/x_errors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +23,7 @@ struct SentRequests {
 };
 
 std::vector<SentRequests> expectations;
+const char* reportingProgram = "quorvel";
 unsigned long nextExpectationId = 1;
 
 bool covers(const SentRequests& sent, const XErrorEvent& error)
@@ -51,8 +52,8 @@ void reportOnce(Display* display, const XErrorEvent& error)
     char request[64] = "";
     XGetErrorDatabaseText(display, "XRequest", std::to_string(error.request_code).c_str(), "", request,
                           sizeof request);
-    std::fprintf(stderr, "quorvel: X error %s from request %s%s(%d.%d) on resource 0x%lx; going on\n",
-                 description, request, *request ? " " : "", error.request_code, error.minor_code,
+    std::fprintf(stderr, "%s: X error %s from request %s%s(%d.%d) on resource 0x%lx; going on\n",
+                 reportingProgram, description, request, *request ? " " : "", error.request_code, error.minor_code,
                  error.resourceid);
 }
 
@@ -69,15 +70,16 @@ int onXError(Display* display, XErrorEvent* error)
 // Without this Xlib prints its own lines and exits; we say plainly what happened.
 int onLostServer(Display*)
 {
-    static constexpr char message[] = "quorvel: lost the connection to the X server\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    const std::string message = std::string(reportingProgram) + ": lost the connection to the X server\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
     _exit(1);
 }
 
 }  // namespace
 
-void installXErrorHandlers()
+void installXErrorHandlers(const char* programName)
 {
+    reportingProgram = programName;
     XSetErrorHandler(onXError);
     XSetIOErrorHandler(onLostServer);
 }

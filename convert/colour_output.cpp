@@ -1,0 +1,85 @@
+#include "convert/colour_output.h"
+
+#include "convert/channel_expansion.h"
+
+#include <array>
+
+namespace {
+
+// Which colour a readout line shows: the one given, or what an RGB565 panel makes of it.
+enum class Shown { Given, OnPanel };
+
+struct ReadoutLine {
+    std::string_view label;
+    OutputFormat format;
+    std::string_view templateText = {};   // for OutputFormat::YourString
+    Shown shown = Shown::Given;
+};
+
+// The picker's four values in its own formats, then the forms display code writes.
+constexpr std::array ReadoutLines{
+    ReadoutLine{"RGB", OutputFormat::Rgb},
+    ReadoutLine{"HEX", OutputFormat::Hex},
+    ReadoutLine{"RGB 16bit", OutputFormat::Rgb16bit},
+    ReadoutLine{"16bWORD", OutputFormat::Word16},
+    ReadoutLine{"16bWORD hex", OutputFormat::YourString, "0x[H-16bW]"},
+    ReadoutLine{"RGB 16bit hex", OutputFormat::YourString, "0x[H-RG16],0x[H-GB16]"},
+    ReadoutLine{"Swapped hex", OutputFormat::YourString, "0x[H-16bS]"},
+    ReadoutLine{"BGR hex", OutputFormat::YourString, "0x[H-BGR16]"},
+    ReadoutLine{"Truncated hex", OutputFormat::YourString, "0x[H-T16bW]"},
+    ReadoutLine{"Panel shows", OutputFormat::YourString, "[R],[G],[B] #[H-R][H-G][H-B]", Shown::OnPanel},
+};
+
+void appendLine(std::string& text, std::string_view label, std::string_view value)
+{
+    text.append(label);
+    text.append(ReadoutLabelWidth > label.size() ? ReadoutLabelWidth - label.size() : 1, ' ');
+    text.append(value);
+    text.push_back('\n');
+}
+
+}  // namespace
+
+std::string readoutText(Color24 colour, const ColourOrigin& origin)
+{
+    const ColorReadout given = computeReadout(colour);
+    const ColorReadout onPanel = computeReadout(colourOfWord(static_cast<unsigned>(given.word16)));
+    std::string text;
+    appendLine(text, origin.label, origin.text);
+    for (const ReadoutLine& line : ReadoutLines)
+        appendLine(text, line.label,
+                   formatText(line.format, line.shown == Shown::Given ? given : onPanel, line.templateText));
+    return text;
+}
+
+void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
+{
+    if (choice.style != OutputStyle::Template) {
+        write(colour, origin, {});
+        return;
+    }
+    const ColorReadout readout = computeReadout(colour);
+    out.writeWith([&](std::string& text) {
+        preparedTemplate.expandInto(text, readout);
+        text += '\n';
+    });
+    ++count;
+}
+
+void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string_view templateText)
+{
+    switch (choice.style) {
+    case OutputStyle::Readout:
+        if (count > 0)
+            out.write("\n");
+        out.write(readoutText(colour, origin));
+        break;
+    case OutputStyle::Format:
+        out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
+        break;
+    case OutputStyle::Template:
+        out.write(expandTemplate(templateText, computeReadout(colour)).append(1, '\n'));
+        break;
+    }
+    ++count;
+}

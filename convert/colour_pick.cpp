@@ -1,0 +1,24 @@
+#include "convert/colour_pick.h"
+
+#include "convert/portal_pick.h"
+#include "convert/screen_pick.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool isWaylandSession()
+{
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+    return (waylandDisplay != nullptr && *waylandDisplay != '\0') ||
+           (sessionType != nullptr && std::string_view(sessionType) == "wayland");
+}
+
+}  // namespace
+
+PickResult pickColour(const SignalWatch& signals)
+{
+    return isWaylandSession() ? pickThroughPortal(signals) : pickFromScreen(signals);
+}

@@ -1,0 +1,100 @@
+#include "convert/command_line.h"
+
+#include "build_settings.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+
+namespace {
+
+// The captions of the picker's format options, in lower case and without spaces.
+const std::map<std::string, OutputFormat> FormatNames = {
+    {"rgb", OutputFormat::Rgb},    {"rgb16bit", OutputFormat::Rgb16bit}, {"16bword", OutputFormat::Word16},
+    {"hex", OutputFormat::Hex},    {"hex#", OutputFormat::HexHash},     {"tft_me", OutputFormat::TftMe},
+};
+
+constexpr const char* Usage =
+    "Usage: quorvel-convert [--format NAME | --template TEXT] [--copy] [COLOUR...]\n"
+    "       quorvel-convert [--format NAME | --template TEXT] [--copy] --palette\n"
+    "       quorvel-convert [--format NAME | --template TEXT] [--copy] --pick\n";
+
+// The help names each option's value and nothing more: which options exclude each other
+// is said once, in the usage lines.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string) const override { return Usage; }
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
+    }
+};
+
+constexpr const char* Description =
+    "Converts colours into the texts of the QUORVEL colour picker: a readout of every value,\n"
+    "one of its clipboard formats, or a template with its wildcards. Colours come from the\n"
+    "arguments, or one per line from standard input when there are none.\n";
+
+constexpr const char* Footer =
+    "Colours: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B (0-255 each), or an RGB565 word as 0xWWWW or\n"
+    "a decimal 0-65535 (widened to 8 bits per channel as the panel shows it).\n"
+    "Wildcards: [R] [G] [B] [RG16] [GB16] [16bW] [H-R] [H-G] [H-B] [H-16bW] [H-RG16] [H-GB16]\n"
+    "[H-16bS] [H-BGR16] [H-T16bW]; with --palette also [ROW] and [COL], replaced first.\n"
+    "Exit status: 0 when all went well, 1 when an input was refused or a pick or copy failed\n"
+    "or was cancelled, 2 for a usage error, 128 + N when ended by signal N.\n"
+    "See quorvel-convert(1) for the readout's lines and examples.";
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, const char* const argv[])
+{
+    CommandLine result;
+    ConvertOptions& options = result.options;
+    CLI::App app(Description, CommandName);
+    app.footer(Footer);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("--version", std::string(CommandName) + " " + QUORVEL_VERSION,
+                         "Print the version and exit");
+
+    std::string formatName;
+    CLI::Option* format =
+        app.add_option("--format", formatName, "One line per colour as the picker copies it: rgb, rgb16bit, 16bword, hex, hex# or tft_me")
+            ->option_text("NAME")
+            ->check(CLI::IsMember(FormatNames, CLI::ignore_case));
+    CLI::Option* templateOption =
+        app.add_option("--template", options.output.templateText, "One line per colour: TEXT with its wildcards replaced")
+            ->option_text("TEXT")
+            ->excludes(format);
+    bool listsPalette = false;
+    bool picks = false;
+    CLI::Option* palette = app.add_flag("--palette", listsPalette, "Convert the picker's 950 swatches, row by row");
+    CLI::Option* pick =
+        app.add_flag("--pick", picks, "Pick a pixel of the screen with a left click; Escape or a right click cancels")
+            ->excludes(palette);
+    app.add_flag("--copy", options.copy, "Also put the output on the clipboard; it stays there after the command");
+    CLI::Option* colours = app.add_option("COLOUR", options.inputs, "Colours to convert")
+                               ->excludes(palette)
+                               ->excludes(pick);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {CommandLine::Outcome::ShowHelp, {}, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {CommandLine::Outcome::ShowVersion, {}, std::string(version.what()) + "\n"};
+    } catch (const CLI::ParseError& error) {
+        return {CommandLine::Outcome::UsageError, {}, error.what()};
+    }
+
+    if (*format) {
+        options.output.style = OutputStyle::Format;
+        options.output.format = FormatNames.at(CLI::detail::to_lower(formatName));
+    } else if (*templateOption) {
+        options.output.style = OutputStyle::Template;
+    }
+    options.source = listsPalette ? ColourSource::Palette
+                   : picks        ? ColourSource::Pick
+                   : *colours     ? ColourSource::Arguments
+                                  : ColourSource::StandardInput;
+    return result;
+}

@@ -1,0 +1,29 @@
+// The command's arguments, read with CLI11: where the colours come from (arguments, standard
+// input, the palette or a pick), which output they go through, and whether it is copied.
+// It prints nothing: help, version and usage errors come back as text for main to show.
+#pragma once
+
+#include "convert/colour_output.h"
+
+#include <string>
+#include <vector>
+
+enum class ColourSource { Arguments, StandardInput, Palette, Pick };
+
+struct ConvertOptions {
+    ColourSource source = ColourSource::StandardInput;
+    std::vector<std::string> inputs;   // for ColourSource::Arguments
+    OutputChoice output;
+    bool copy = false;
+};
+
+struct CommandLine {
+    enum class Outcome { Run, ShowHelp, ShowVersion, UsageError };
+    Outcome outcome = Outcome::Run;
+    ConvertOptions options;            // for Outcome::Run
+    std::string text;                  // the help, the version line, or what was wrong
+};
+
+CommandLine readCommandLine(int argc, const char* const argv[]);
+
+inline constexpr const char* CommandName = "quorvel-convert";

@@ -1,0 +1,100 @@
+#include "convert/input_conversion.h"
+
+#include "convert/command_line.h"
+#include "convert/input_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t LongestShownInput = 40;
+
+// Printable as it is; a control character, quote or backslash escaped, so that a refused
+// input can neither break the message's line nor send a terminal sequence.
+std::string shownInput(std::string_view text, bool cut)
+{
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text.size() && i < LongestShownInput; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    shown += '"';
+    if (cut || text.size() > LongestShownInput)
+        shown.insert(shown.size() - 1, "...");
+    return shown;
+}
+
+void writeError(std::string_view message)
+{
+    std::size_t written = 0;
+    while (written < message.size()) {
+        const ssize_t count = write(STDERR_FILENO, message.data() + written, message.size() - written);
+        if (count < 0)
+            return;
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+// The output so far goes first, so that on a terminal the message stands after the
+// colours that came before the refused one.
+// `text` comes without the blanks around it.
+bool convertOne(std::string_view text, std::string_view kind, long number, bool cut, ColourWriter& writer,
+                OutputStream& out)
+{
+    const ColourInput input = cut ? ColourInput{0, InputProblem::NotAColour} : parseColourInput(text);
+    if (!input.accepted()) {
+        out.flush();
+        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), text, input.problem, cut));
+        return false;
+    }
+    writer.write(input.colour, {"Input", text});
+    return true;
+}
+
+}  // namespace
+
+std::string refusalMessage(std::string_view where, std::string_view text, InputProblem problem, bool cut)
+{
+    std::string message = CommandName;
+    message.append(": ").append(where).append(": ").append(shownInput(text, cut)).append(": ");
+    message.append(problemText(problem)).append("; colours are ").append(AcceptedForms).append("\n");
+    return message;
+}
+
+bool convertArguments(const std::vector<std::string>& inputs, ColourWriter& writer, OutputStream& out)
+{
+    bool allAccepted = true;
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        allAccepted = convertOne(trimBlanks(inputs[i]), "argument", static_cast<long>(i + 1), false, writer, out) && allAccepted;
+    return allAccepted;
+}
+
+bool convertLines(int descriptor, ColourWriter& writer, OutputStream& out)
+{
+    InputLines lines(descriptor, [&out] { out.flush(); });
+    bool allAccepted = true;
+    InputLine line;
+    while (lines.next(line)) {
+        const std::string_view text = trimBlanks(line.text);
+        if (text.empty() && !line.cut)
+            continue;
+        allAccepted = convertOne(text, "line", line.number, line.cut, writer, out) && allAccepted;
+    }
+    if (lines.error() != 0) {
+        out.flush();
+        writeError(std::string(CommandName) + ": standard input: " + std::strerror(lines.error()) + "\n");
+        return false;
+    }
+    return allAccepted;
+}

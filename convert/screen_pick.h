@@ -1,0 +1,9 @@
+// The eyedropper on an X11 screen: grabs the pointer (with a crosshair) and the keyboard;
+// the next left click anywhere gives the pixel under it as the screen shows it, on any of
+// the usual visuals; Escape or a right click cancels. The grab ends with the pick.
+#pragma once
+
+#include "convert/pick_result.h"
+#include "convert/signal_watch.h"
+
+PickResult pickFromScreen(const SignalWatch& signals);

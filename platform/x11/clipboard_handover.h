@@ -1,0 +1,14 @@
+// What becomes of a CLIPBOARD text when the program that owns it ends: it goes to a running
+// clipboard manager, or else to a detached process that serves it until someone else takes
+// the clipboard. Plain Xlib on the owner's connection; taking the clipboard is SelectionServer's.
+#pragma once
+
+#include "platform/x11/selection_server.h"
+
+namespace platform {
+
+// While `display` is still open: if `owner` still holds CLIPBOARD, hands its text over and
+// returns once the text is safe (or the hand-over has given up, within a few seconds).
+void handOverClipboard(Display* display, SelectionServer& owner);
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+// quorvel-convert run as a process, as a shell or a build step runs it: a table of argument
+// lists and standard input texts against the standard output, standard error and exit status
+// they must give; a conversation line by line; the palette as a header. No display here.
+// Expected texts are worked out by hand, not by the program's code.
+
+#include <gtest/gtest.h>
+
+#include "command_run.h"
+#include "x_session.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string Forms = "; colours are #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, 0xWWWW or 0-65535\n";
+const std::string SeeHelp = "quorvel-convert: see 'quorvel-convert --help'\n";
+
+// No display, no Wayland, no session bus: the command must say so rather than reach the caller's.
+std::vector<std::string> bareEnvironment()
+{
+    return environmentWith({}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"});
+}
+
+CommandOutcome convert(const std::vector<std::string>& arguments, const std::string& input = "")
+{
+    std::vector<std::string> argv = {QUORVEL_CONVERT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runCommand(argv, input, bareEnvironment());
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += " '" + word + "'";
+    return text;
+}
+
+TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    // (255, 31, 0): r5 31, g6 round(31 * 63 / 255) = 8, b5 0: word 0xF900, bytes 249 and 0;
+    // truncated 0xF8E0; BGR 8 * 32 + 31 = 0x011F; the panel shows g6 8 as 32.
+    const std::string readout = "Input           255,31,0\n"
+                                "RGB             255,31,0\n"
+                                "HEX             FF1F00\n"
+                                "RGB 16bit       249,0\n"
+                                "16bWORD         63744\n"
+                                "16bWORD hex     0xF900\n"
+                                "RGB 16bit hex   0xF9,0x00\n"
+                                "Swapped hex     0x00F9\n"
+                                "BGR hex         0x011F\n"
+                                "Truncated hex   0xF8E0\n"
+                                "Panel shows     255,32,0 #FF2000\n";
+    const Case cases[] = {
+        {"a designer's hex code", {"--format", "hex", "#3498db"}, "", "3498DB\n", "", 0},
+        {"every form as arguments", {"--format", "rgb", "#3498DB", "3498db", "0x3498DB", " 52,152,219 ", "0xF800",
+                                     "63488", "0x8410"}, "",
+         "52,152,219\n52,152,219\n52,152,219\n52,152,219\n255,0,0\n255,0,0\n132,130,132\n", "", 0},
+        {"the readout of one colour", {"255,31,0"}, "", readout, "", 0},
+        {"two readouts, one blank line apart", {"255,31,0", "255,31,0"}, "", readout + "\n" + readout, "", 0},
+        {"refused arguments, the others in order", {"--format", "16bword", "#FFFFFF", "#12345", "0x001F", "-1", "text"},
+         "", "65535\n31\n",
+         "quorvel-convert: argument 2: \"#12345\": '#' takes six hex digits" + Forms +
+             "quorvel-convert: argument 4: \"-1\": an RGB565 word goes from 0 to 65535" + Forms +
+             "quorvel-convert: argument 5: \"text\": it is not a colour" + Forms,
+         1},
+        {"an empty argument", {"--format", "hex", ""}, "", "",
+         "quorvel-convert: argument 1: \"\": it is empty" + Forms, 1},
+        {"lines: CRLF, empty and blank lines, NUL, no final newline", {"--format", "rgb"},
+         "#FF0000\r\n\n  \n0x001f\n  52, 152 ,219  \n256,0,0\nbad\0\n1,2,3"s,
+         "255,0,0\n0,0,255\n52,152,219\n1,2,3\n",
+         "quorvel-convert: line 6: \"256,0,0\": R, G and B go from 0 to 255" + Forms +
+             "quorvel-convert: line 7: \"bad\\x00\": it is not a colour" + Forms,
+         1},
+        {"a line of a megabyte", {"--format", "hex"}, std::string(1 << 20, 'a') + "\n#000000\n", "000000\n",
+         "quorvel-convert: line 1: \"" + std::string(40, 'a') + "...\": it is not a colour" + Forms, 1},
+        {"a template from standard input", {"--template", "tft.fillScreen(0x[H-16bW]); // [H-R][H-G][H-B]"},
+         "255,31,0\n", "tft.fillScreen(0xF900); // FF1F00\n", "", 0},
+        {"no input at all", {"--format", "rgb"}, "", "", "", 0},
+        {"only refused lines", {}, "0xFFF\n1,2\n", "",
+         "quorvel-convert: line 1: \"0xFFF\": '0x' takes four hex digits (an RGB565 word) or six (RRGGBB)" + Forms +
+             "quorvel-convert: line 2: \"1,2\": R,G,B takes three numbers" + Forms,
+         1},
+        {"an unknown format", {"--format", "rgb16", "1"}, "", "",
+         "quorvel-convert: --format: rgb16 not in {16bword,hex,hex#,rgb,rgb16bit,tft_me}\n" + SeeHelp, 2},
+        {"the palette with colours", {"--palette", "#FFFFFF"}, "", "",
+         "quorvel-convert: --palette excludes COLOUR\n" + SeeHelp, 2},
+        {"a format and a template", {"--format", "hex", "--template", "[R]"}, "", "",
+         "quorvel-convert: --format excludes --template\n" + SeeHelp, 2},
+        {"the version", {"--version"}, "", "quorvel-convert 0.5\n", "", 0},
+        {"a pick without a display", {"--pick"}, "", "",
+         "quorvel-convert: cannot pick: there is no X display to pick from (DISPLAY is not set)\n", 1},
+        {"a copy without a display", {"--copy", "--format", "hex", "#FFFFFF"}, "", "FFFFFF\n",
+         "quorvel-convert: cannot copy: there is no X display for the clipboard (DISPLAY is not set)\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ":" + joined(c.arguments));
+        const CommandOutcome outcome = convert(c.arguments, c.input);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.status, c.status);
+    }
+}
+
+TEST(ConvertCommand, HelpNamesTheOptionsAndGoesToStandardOutput)
+{
+    const CommandOutcome outcome = convert({"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    for (const char* part : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "0xWWWW"})
+        EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
+}
+
+TEST(ConvertCommand, PaletteTemplateWritesAHeaderOfNamedConstants)
+{
+    const CommandOutcome outcome = convert({"--palette", "--template", "#define SWATCH_[ROW]_[COL] 0x[H-16bW]"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    // Row 1 column 1 is (26, 0, 0): r5 3, so 0x1800; row 1 column 10 is pure red; row 50 column 19 white.
+    EXPECT_TRUE(outcome.out.starts_with("#define SWATCH_1_1 0x1800\n")) << outcome.out.substr(0, 100);
+    EXPECT_NE(outcome.out.find("\n#define SWATCH_1_10 0xF800\n"), std::string::npos);
+    EXPECT_TRUE(outcome.out.ends_with("\n#define SWATCH_50_19 0xFFFF\n"));
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 950);
+}
+
+// A program that writes one colour and waits for its answer before the next must get it:
+// the output is buffered, but never held back while the command waits for input.
+TEST(ConvertCommand, AnswersEachLineBeforeWaitingForTheNext)
+{
+    RunningCommand command({QUORVEL_CONVERT_BINARY, "--format", "rgb"}, bareEnvironment());
+    ASSERT_TRUE(command.started());
+    command.send("#FF0000\n");
+    EXPECT_TRUE(command.pumpUntil([&] { return command.out() == "255,0,0\n"; }, 5s)) << command.out();
+    command.send("0x001F\n");
+    EXPECT_TRUE(command.pumpUntil([&] { return command.out() == "255,0,0\n0,0,255\n"; }, 5s)) << command.out();
+    command.send("", true);
+    const CommandOutcome outcome = command.finish();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "255,0,0\n0,0,255\n");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The command's outputs: the readout's layout, lines in a format or a template, readouts one
+// blank line apart, the palette listed in grid order against the palette table itself with
+// [ROW] and [COL], and the colour meant by a screen's readings on the usual visuals.
+#include "convert/colour_output.h"
+#include "convert/palette_listing.h"
+#include "convert/screen_colour.h"
+#include "image/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What `write` sends to standard output, through a file.
+std::string outputOf(const std::function<void(OutputStream&)>& write)
+{
+    FILE* file = std::tmpfile();
+    OutputStream out(fileno(file));
+    write(out);
+    out.flush();
+    std::rewind(file);
+    std::string text;
+    char chunk[4096];
+    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file))
+        text.append(chunk, got);
+    std::fclose(file);
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(ReadoutTest, LabelsValuesAndThePanelsColour)
+{
+    // (255, 31, 0): r5 31, g6 round(31 * 63 / 255) = 8, b5 0, so the word is 31 * 2048 +
+    // 8 * 32 = 63744 = 0xF900; truncation takes g6 31 >> 2 = 7: 0xF8E0. The panel shows
+    // g6 8 as round(8 * 255 / 63) = 32.
+    EXPECT_EQ(readoutText(makeColor24(255, 31, 0), {"Input", "255,31,0"}),
+              "Input           255,31,0\n"
+              "RGB             255,31,0\n"
+              "HEX             FF1F00\n"
+              "RGB 16bit       249,0\n"
+              "16bWORD         63744\n"
+              "16bWORD hex     0xF900\n"
+              "RGB 16bit hex   0xF9,0x00\n"
+              "Swapped hex     0x00F9\n"
+              "BGR hex         0x011F\n"
+              "Truncated hex   0xF8E0\n"
+              "Panel shows     255,32,0 #FF2000\n");
+    // (52, 152, 219): r5 6, g6 38, b5 27: 6 * 2048 + 38 * 32 + 27 = 13531 = 0x34DB; BGR
+    // 27 * 2048 + 38 * 32 + 6 = 0xDCC6; the panel shows 6, 38, 27 as 49, 154, 222.
+    EXPECT_EQ(readoutText(makeColor24(52, 152, 219), {"Screen", "pixel 10,20"}),
+              "Screen          pixel 10,20\n"
+              "RGB             52,152,219\n"
+              "HEX             3498DB\n"
+              "RGB 16bit       52,219\n"
+              "16bWORD         13531\n"
+              "16bWORD hex     0x34DB\n"
+              "RGB 16bit hex   0x34,0xDB\n"
+              "Swapped hex     0xDB34\n"
+              "BGR hex         0xDCC6\n"
+              "Truncated hex   0x34DB\n"
+              "Panel shows     49,154,222 #319ADE\n");
+}
+
+TEST(ColourWriterTest, ReadoutsStandOneBlankLineApartAndOtherOutputsTakeALineEach)
+{
+    struct Case {
+        const char* what;
+        OutputStyle style;
+        OutputFormat format;
+        const char* templateText;
+        std::string expected;
+    };
+    const Color24 white = makeColor24(255, 255, 255);
+    const Color24 blue = makeColor24(0, 0, 255);
+    const Case cases[] = {
+        {"readout", OutputStyle::Readout, OutputFormat::Rgb, "",
+         readoutText(white, {"Input", "a"}) + "\n" + readoutText(blue, {"Input", "b"})},
+        {"format", OutputStyle::Format, OutputFormat::Rgb16bit, "", "255,255\n0,31\n"},
+        {"format ignores the template", OutputStyle::Format, OutputFormat::HexHash, "[R]", "#FFFFFF\n#0000FF\n"},
+        {"template", OutputStyle::Template, OutputFormat::Rgb, "c=0x[H-16bW]; // [R],[G],[B]",
+         "c=0xFFFF; // 255,255,255\nc=0x001F; // 0,0,255\n"},
+        {"empty template", OutputStyle::Template, OutputFormat::Rgb, "", "\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OutputChoice choice{c.style, c.format, c.templateText};
+        EXPECT_EQ(outputOf([&](OutputStream& out) {
+                      ColourWriter writer(choice, out);
+                      writer.write(white, {"Input", "a"});
+                      writer.write(blue, {"Input", "b"});
+                      EXPECT_EQ(writer.written(), 2u);
+                  }),
+                  c.expected);
+    }
+}
+
+std::string paletteOutput(const OutputChoice& choice)
+{
+    return outputOf([&](OutputStream& out) {
+        ColourWriter writer(choice, out);
+        listPalette(writer, choice);
+    });
+}
+
+TEST(PaletteListingTest, ListsTheTableRowByRowInHex)
+{
+    const std::vector<std::string> lines = linesOf(paletteOutput({OutputStyle::Format, OutputFormat::Hex, ""}));
+    ASSERT_EQ(lines.size(), 950u);
+    for (std::size_t entry = 0; entry < lines.size(); ++entry) {
+        char expected[7];
+        std::snprintf(expected, sizeof expected, "%02X%02X%02X", PaletteTable[3 * entry], PaletteTable[3 * entry + 1],
+                      PaletteTable[3 * entry + 2]);
+        ASSERT_EQ(lines[entry], expected) << "row " << entry / 19 << ", column " << entry % 19 << " (from 0)";
+    }
+}
+
+TEST(PaletteListingTest, TemplateKnowsRowAndColumnFromOne)
+{
+    const std::vector<std::string> lines =
+        linesOf(paletteOutput({OutputStyle::Template, OutputFormat::Rgb, "#define SWATCH_[ROW]_[COL] 0x[H-16bW]"}));
+    ASSERT_EQ(lines.size(), 950u);
+    // Row 1 column 1 is (26, 0, 0): r5 round(26 * 31 / 255) = 3, 3 * 2048 = 0x1800; row 1
+    // column 10 is pure red; row 2 column 1 is (26, 3, 0): g6 round(3 * 63 / 255) = 1, so
+    // 0x1800 + 32 = 0x1820; row 50 column 19 is white.
+    EXPECT_EQ(lines[0], "#define SWATCH_1_1 0x1800");
+    EXPECT_EQ(lines[9], "#define SWATCH_1_10 0xF800");
+    EXPECT_EQ(lines[19], "#define SWATCH_2_1 0x1820");
+    EXPECT_EQ(lines[949], "#define SWATCH_50_19 0xFFFF");
+}
+
+TEST(PaletteListingTest, RowAndColumnGoFirstAndOnlyInAPaletteTemplate)
+{
+    // "[[ROW]]" becomes "[1]" before the colour's steps; "[R[COL]]" becomes "[R1]", no wildcard.
+    const std::vector<std::string> lines =
+        linesOf(paletteOutput({OutputStyle::Template, OutputFormat::Rgb, "[[ROW]] [R[COL]] [R]"}));
+    EXPECT_EQ(lines[0], "[1] [R1] 26");
+    const std::string readout = paletteOutput({});
+    EXPECT_EQ(readout.substr(0, readout.find('\n')), "Swatch          row 1, column 1");
+    EXPECT_NE(readout.find("\n\nSwatch          row 50, column 19\nRGB             255,255,255\n"), std::string::npos);
+}
+
+TEST(ScreenColourTest, TrueColorPixelsUnderTheirMasks)
+{
+    struct Case {
+        const char* visual;
+        unsigned long pixel, redMask, greenMask, blueMask;
+        Color24 expected;
+    };
+    const Case cases[] = {
+        {"24-bit, red 0x3F", 0x3F0000, 0xFF0000, 0x00FF00, 0x0000FF, makeColor24(0x3F, 0, 0)},
+        {"24-bit with alpha byte", 0xFF123456, 0xFF0000, 0x00FF00, 0x0000FF, makeColor24(0x12, 0x34, 0x56)},
+        {"24-bit BGR", 0x123456, 0x0000FF, 0x00FF00, 0xFF0000, makeColor24(0x56, 0x34, 0x12)},
+        // 5-6-5 as a word: 0x8410 is r5 16, g6 32, b5 16, shown as 132, 130, 132.
+        {"16-bit 5-6-5", 0x8410, 0xF800, 0x07E0, 0x001F, makeColor24(132, 130, 132)},
+        {"16-bit white", 0xFFFF, 0xF800, 0x07E0, 0x001F, makeColor24(255, 255, 255)},
+        {"15-bit 5-5-5, green 1 of 31", 0x0020, 0x7C00, 0x03E0, 0x001F, makeColor24(0, 8, 0)},
+        // 10 bits: 512 of 1023 is 127.6 -> 128.
+        {"30-bit", 512ul << 20, 0x3FF00000, 0x000FFC00, 0x000003FF, makeColor24(128, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visual);
+        EXPECT_EQ(colourOfTrueColorPixel(c.pixel, c.redMask, c.greenMask, c.blueMask), c.expected);
+    }
+}
+
+TEST(ScreenColourTest, ColormapChannelsAndPortalFractionsRoundToNearest)
+{
+    // 0x8080 is 128 * 257, exactly 128 of 255; 0x0080 is 0.498 of a step, so 0.
+    EXPECT_EQ(colourOf16BitChannels(0xFFFF, 0x8080, 0), makeColor24(255, 128, 0));
+    EXPECT_EQ(colourOf16BitChannels(0x7F7F, 0x0101, 0x0080), makeColor24(127, 1, 0));
+
+    struct Case {
+        double red, green, blue;
+        std::optional<Color24> expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {0.0, 1.0, 0.5, makeColor24(0, 255, 128)},      // 127.5 rounds away from zero
+        {0.2, 0.596, 0.859, makeColor24(51, 152, 219)},   // 51.0, 151.98, 219.05
+        {-0.1, 1.2, 0.001, makeColor24(0, 255, 0)},       // outside 0-1: held at the ends
+        {nan, 0.0, 0.0, std::nullopt},
+        {0.0, 0.0, std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.red << ", " << c.green << ", " << c.blue);
+        EXPECT_EQ(colourOfFractions(c.red, c.green, c.blue), c.expected);
+    }
+}
+
+}  // namespace

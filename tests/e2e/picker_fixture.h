@@ -39,8 +39,12 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 
 class PickerFixture : public testing::Test {
 protected:
-    // `programEnvironment`: "NAME=value" entries added to the program's environment.
-    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
+    // `programEnvironment`: "NAME=value" entries added to the program's environment, besides
+    // the PATH that finds the fake link handler.
+    explicit PickerFixture(std::vector<std::string> programEnvironment = {})
+        : run({}, withFakeLinkHandler(std::move(programEnvironment)))
+    {
+    }
     void SetUp() override;
 
     // Waits for the window manager to let the click through, never for the program: clicks
@@ -54,8 +58,15 @@ protected:
     // The whole grid shows the palette with one marker, on the swatch of (row, column).
     testing::AssertionResult gridShowsMarkerOn(int row, int column);
 
-    FakeLinkHandler links;   // DONATE opens no browser here
-    PickerRun run{{}, {links.pathEntry()}};
+    FakeLinkHandler links;   // DONATE opens no browser here; made before the run that uses it
+    PickerRun run;
     ClipboardClient peer{run.server().displayName};
     ClipboardWatch watch{run.server().displayName};
+
+private:
+    std::vector<std::string> withFakeLinkHandler(std::vector<std::string> environment) const
+    {
+        environment.push_back(links.pathEntry());
+        return environment;
+    }
 };

@@ -1,6 +1,7 @@
 // QUORVEL against the colour pickers a user would install instead, and against the
 // pixmap floor, in one run on one private Xvfb with openbox. Prints a markdown table and
-// saves it. Usage: quorvel_bench [--runs N] [--results FILE] [--command TEXT]
+// saves it. Usage: quorvel_bench [--runs N] [--results FILE] [--command TEXT] [--only NAME]...
+// (--only measures just the programs named, as the tables name them: for quick checks.)
 #include "contenders.h"
 #include "launch_measurement.h"
 #include "report.h"
@@ -9,6 +10,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -24,6 +26,7 @@ struct Options {
     int runs = 5;
     std::string resultsFile;
     std::string command = "quorvel_bench";
+    std::vector<std::string> only;   // empty: every program
 };
 
 std::optional<Options> parseOptions(int argc, char** argv)
@@ -37,6 +40,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.resultsFile = argv[i + 1];
         else if (name == "--command")
             options.command = argv[i + 1];
+        else if (name == "--only")
+            options.only.emplace_back(argv[i + 1]);
         else
             return std::nullopt;
     }
@@ -97,11 +102,15 @@ bool onPath(const std::string& program)
 }
 
 // The programs that can run here, each started once so that all are measured warm.
-std::vector<ContenderResults> readyContenders(const XServer& server, WindowWatch& watch,
+std::vector<ContenderResults> readyContenders(const XServer& server, WindowWatch& watch, const Options& options,
                                               std::vector<std::string>& skipped)
 {
     std::vector<ContenderResults> ready;
     for (const Contender& contender : allContenders()) {
+        if (!options.only.empty() && std::ranges::find(options.only, contender.name) == options.only.end()) {
+            skipped.push_back(contender.name + ": left out by --only");
+            continue;
+        }
         if (!onPath(contender.argv[0])) {
             skipped.push_back(contender.name + ": not installed");
             continue;
@@ -118,7 +127,7 @@ std::vector<ContenderResults> readyContenders(const XServer& server, WindowWatch
 }
 
 // Every program launched in turn, `runs` times, on one server that ends with the run.
-std::optional<std::vector<ContenderResults>> measureAll(int runs, std::vector<std::string>& skipped)
+std::optional<std::vector<ContenderResults>> measureAll(const Options& options, std::vector<std::string>& skipped)
 {
     XServer server;
     if (!startXServer(server))
@@ -130,7 +139,8 @@ std::optional<std::vector<ContenderResults>> measureAll(int runs, std::vector<st
             stopXServer(server);
             return std::nullopt;
         }
-        results = readyContenders(server, watch, skipped);
+        results = readyContenders(server, watch, options, skipped);
+        const int runs = options.runs;
         for (int round = 1; round <= runs; ++round)
             for (ContenderResults& entry : results) {
                 std::cerr << "run " << round << "/" << runs << ": " << entry.contender.name << "\n";
@@ -147,12 +157,12 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseOptions(argc, argv);
     if (!options) {
-        std::cerr << "usage: quorvel_bench [--runs N] [--results FILE] [--command TEXT]\n";
+        std::cerr << "usage: quorvel_bench [--runs N] [--results FILE] [--command TEXT] [--only NAME]...\n";
         return 2;
     }
     RunDescription run{.date = utcNow(), .machine = machineDescription(), .command = options->command,
                        .runs = options->runs, .skipped = {}};
-    const std::optional<std::vector<ContenderResults>> results = measureAll(options->runs, run.skipped);
+    const std::optional<std::vector<ContenderResults>> results = measureAll(*options, run.skipped);
     if (!results) {
         std::cerr << "quorvel_bench: could not start Xvfb with openbox\n";
         return 1;

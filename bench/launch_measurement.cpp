@@ -96,9 +96,13 @@ public:
         if (const std::optional<long> peak = peakResidentKilobytes(owner))
             figures.peakResidentMb = *peak / 1024.0;
 
-        const std::optional<double> motionCost = motionCpuMicroseconds(owner, motionArea(contender_, client));
-        if (contender_.kind != ContenderKind::Peer)
-            figures.motionCpuMicroseconds = motionCost;
+        const ScreenRect area = motionArea(contender_, client);
+        const std::optional<double> burstCost = motionCpuMicroseconds(owner, area, {});
+        const std::optional<double> pacedCost = motionCpuMicroseconds(owner, area, MousePace);
+        if (contender_.kind != ContenderKind::Peer) {
+            figures.motionCpuMicroseconds = burstCost;
+            figures.pacedMotionCpuMicroseconds = pacedCost;
+        }
 
         std::this_thread::sleep_for(RestBeforeIdle);
         const std::optional<ProcessActivity> before = readProcessActivity(owner);
@@ -127,11 +131,11 @@ private:
         return std::nullopt;
     }
 
-    // The program's CPU time for the whole burst, its backlog included, per motion event.
-    std::optional<double> motionCpuMicroseconds(pid_t owner, const ScreenRect& area)
+    // The program's CPU time for the whole sweep, its backlog included, per motion event.
+    std::optional<double> motionCpuMicroseconds(pid_t owner, const ScreenRect& area, std::chrono::microseconds pace)
     {
         const std::optional<std::chrono::nanoseconds> before = cpuTime(owner);
-        sweepPointer(server_.display, area, MotionEvents);
+        sweepPointer(server_.display, area, MotionEvents, pace);
         const bool caughtUp = waitUntilCpuQuiet(owner, QuietAfterMotion, MotionBacklogTimeout);
         const std::optional<std::chrono::nanoseconds> after = cpuTime(owner);
         if (!caughtUp || !before || !after)

@@ -7,16 +7,20 @@
 #include "window_watch.h"
 #include "x_session.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 inline constexpr int MotionEvents = 5000;
+// A 1000 Hz mouse: each motion arrives alone, and the program's pass after it runs too.
+inline constexpr std::chrono::microseconds MousePace{1000};
 
 struct LaunchFigures {
     std::optional<double> mappedMs;
     std::optional<double> paintedMs;             // QUORVEL only
     std::optional<double> peakResidentMb;
-    std::optional<double> motionCpuMicroseconds;   // QUORVEL and the floor only
+    std::optional<double> motionCpuMicroseconds;   // QUORVEL and the floors only: in a burst
+    std::optional<double> pacedMotionCpuMicroseconds;   // the same at MousePace
     std::optional<double> idleCpuTicks;
     std::optional<double> idleContextSwitches;
     std::string failure;                         // empty when every step went through

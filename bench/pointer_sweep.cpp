@@ -3,6 +3,7 @@
 #include "x_input.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -28,9 +29,13 @@ Position sweepPosition(const ScreenRect& area, int index)
 
 }  // namespace
 
-void sweepPointer(Display* display, const ScreenRect& area, int events)
+void sweepPointer(Display* display, const ScreenRect& area, int events, std::chrono::microseconds pace)
 {
+    const auto start = std::chrono::steady_clock::now();
     for (int index = 0; index < events; ++index) {
+        // Paced from the start, so a late motion does not push all later ones back.
+        if (pace > std::chrono::microseconds::zero())
+            std::this_thread::sleep_until(start + index * pace);
         const Position position = sweepPosition(area, index);
         movePointer(display, position.x, position.y);
     }

@@ -42,6 +42,16 @@ const ContenderResults* bestPeer(const std::vector<ContenderResults>& results, F
     return best;
 }
 
+// "1.42 ×": the median of `figure` over that of the same figure of `other`; "–" where either is missing.
+std::string medianRatioText(const ContenderResults& entry, const ContenderResults* other, Figure figure)
+{
+    const std::optional<Spread> ours = figureSpread(entry, figure);
+    const std::optional<Spread> theirs = other ? figureSpread(*other, figure) : std::nullopt;
+    if (!ours || !theirs || theirs->median <= 0)
+        return "–";
+    return numberText(ours->median / theirs->median, 2) + " ×";
+}
+
 void writeFigures(std::ostream& out, const std::vector<ContenderResults>& results)
 {
     out << "| Program | Start to mapped window (ms) | Start to painted grid (ms) | Peak RSS (MB) "
@@ -53,19 +63,17 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
             << spreadText(figureSpread(entry, &LaunchFigures::peakResidentMb), 1) << " | "
             << spreadText(figureSpread(entry, &LaunchFigures::idleCpuTicks), 0) << " | "
             << spreadText(figureSpread(entry, &LaunchFigures::idleContextSwitches), 0) << " |\n";
+    out << "\n| Program | CPU per motion event over the grid, in a burst (µs) | Against the pixmap floor's "
+           "| The same at one motion per ms (µs) | Against the pixmap floor's |\n"
+        << "|---|---|---|---|---|\n";
     const ContenderResults* floor = findKind(results, ContenderKind::Floor);
-    const std::optional<Spread> floorMotion =
-        floor ? figureSpread(*floor, &LaunchFigures::motionCpuMicroseconds) : std::nullopt;
-    const double floorMedian = floorMotion ? floorMotion->median : 0;
-    out << "\n| Program | CPU per motion event over the grid (µs) | Median against the pixmap floor's |\n"
-        << "|---|---|---|\n";
     for (const ContenderResults& entry : results) {
         if (entry.contender.kind == ContenderKind::Peer)
             continue;
-        const std::optional<Spread> motion = figureSpread(entry, &LaunchFigures::motionCpuMicroseconds);
-        out << "| " << displayName(entry) << " | " << spreadText(motion, 1) << " | "
-            << (motion && floorMedian > 0 ? numberText(motion->median / floorMedian, 2) + " ×" : "–")
-            << " |\n";
+        out << "| " << displayName(entry);
+        for (const Figure motion : {&LaunchFigures::motionCpuMicroseconds, &LaunchFigures::pacedMotionCpuMicroseconds})
+            out << " | " << spreadText(figureSpread(entry, motion), 1) << " | " << medianRatioText(entry, floor, motion);
+        out << " |\n";
     }
 }
 
@@ -75,12 +83,13 @@ struct TargetRow {
     std::optional<bool> met;   // nothing when it could not be measured
 };
 
-// QUORVEL's median against another program's median of the same figure, at most `limit` times it.
+// QUORVEL's median of `figure` against another program's median of `otherFigure` (the same
+// figure unless given), at most `limit` times it.
 TargetRow ratioRow(const std::string& target, const ContenderResults* quorvel, const ContenderResults* other,
-                   Figure figure, double limit)
+                   Figure figure, double limit, Figure otherFigure = nullptr)
 {
     const std::optional<Spread> ours = quorvel ? figureSpread(*quorvel, figure) : std::nullopt;
-    const std::optional<Spread> theirs = other ? figureSpread(*other, figure) : std::nullopt;
+    const std::optional<Spread> theirs = other ? figureSpread(*other, otherFigure ? otherFigure : figure) : std::nullopt;
     if (!ours || !theirs || theirs->median <= 0)
         return {target, "not measured", std::nullopt};
     const double ratio = ours->median / theirs->median;
@@ -103,17 +112,20 @@ void writeTargets(std::ostream& out, const std::vector<ContenderResults>& result
     const ContenderResults* quorvel = findKind(results, ContenderKind::Quorvel);
     const ContenderResults* floor = findKind(results, ContenderKind::Floor);
     const std::vector<TargetRow> rows = {
+        ratioRow("CPU per motion event in a burst at most the floor's", quorvel, floor,
+                 &LaunchFigures::motionCpuMicroseconds, 1.0),
+        ratioRow("CPU per motion event at one motion per ms at most the floor's", quorvel, floor,
+                 &LaunchFigures::pacedMotionCpuMicroseconds, 1.0),
+        ratioRow("Start to mapped window at most 1.5 × the floor's", quorvel, floor, &LaunchFigures::mappedMs, 1.5),
+        ratioRow("Start to painted grid at most 1.6 × the floor's mapped window", quorvel, floor,
+                 &LaunchFigures::paintedMs, 1.6, &LaunchFigures::mappedMs),
         ratioRow("Start to mapped window at most 1/3 of the fastest peer's", quorvel,
                  bestPeer(results, &LaunchFigures::mappedMs), &LaunchFigures::mappedMs, 1.0 / 3),
-        limitRow("Start to painted grid under 60 ms", quorvel, &LaunchFigures::paintedMs, 60, " ms"),
         ratioRow("Peak RSS at most 1/3 of the lightest peer's", quorvel,
                  bestPeer(results, &LaunchFigures::peakResidentMb), &LaunchFigures::peakResidentMb, 1.0 / 3),
-        limitRow("Peak RSS under 15 MB", quorvel, &LaunchFigures::peakResidentMb, 15, " MB"),
+        limitRow("Peak RSS at most 8.3 MB", quorvel, &LaunchFigures::peakResidentMb, 8.3, " MB"),
         limitRow("Idle: 0 CPU ticks in 10 s", quorvel, &LaunchFigures::idleCpuTicks, 0, "", true),
-        limitRow("Idle: at most 2 context switches in 10 s", quorvel, &LaunchFigures::idleContextSwitches, 2, "",
-                 true),
-        ratioRow("CPU per motion event at most 1.5 × the floor's", quorvel, floor,
-                 &LaunchFigures::motionCpuMicroseconds, 1.5),
+        limitRow("Idle: 0 context switches in 10 s", quorvel, &LaunchFigures::idleContextSwitches, 0, "", true),
     };
     out << "| Target (QUORVEL) | Measured | Met |\n|---|---|---|\n";
     for (const TargetRow& row : rows)

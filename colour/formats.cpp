@@ -130,31 +130,50 @@ std::string expandStepByStep(std::string_view templateText, const ColorReadout& 
     return text;
 }
 
-}  // namespace
-
-std::string expandTemplate(std::string_view templateText, const ColorReadout& readout)
+// Where no value can complete a wildcard, each wildcard of the template is replaced by its
+// own step, so one pass does what the fifteen steps do: `piece` gets each run of plain text
+// (start, length) with the step of the wildcard after it, -1 after the last.
+template <typename Piece>
+void forEachPiece(std::string_view text, Piece&& piece)
 {
-    std::string text;
-    PreparedTemplate(templateText).expandInto(text, readout);
-    return text;
-}
-
-PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), formsWildcards(canFormWildcards(text))
-{
-    if (formsWildcards)
-        return;
-    // No value completes a wildcard, so each one of the template is replaced by its own step.
     std::size_t copied = 0;
     for (std::size_t at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) {
         for (int step = 0; step < static_cast<int>(Steps.size()); ++step) {
             if (matchesAt(text, at, Steps[step].first)) {
-                pieces.push_back({copied, at - copied, step});
+                piece(copied, at - copied, step);
                 copied = at + Steps[step].first.size();
                 break;
             }
         }
     }
-    pieces.push_back({copied, text.size() - copied, -1});
+    piece(copied, text.size() - copied, -1);
+}
+
+}  // namespace
+
+std::string expandTemplate(std::string_view templateText, const ColorReadout& readout)
+{
+    if (canFormWildcards(templateText))
+        return expandStepByStep(templateText, readout);
+    // Used once, the template is expanded as it is read: a huge one is taken apart nowhere.
+    // No value is longer than its wildcard ("[R]" gives at most "255", "[16bW]" "65535"),
+    // so the template's length is room enough.
+    std::string text;
+    text.reserve(templateText.size());
+    forEachPiece(templateText, [&](std::size_t start, std::size_t length, int step) {
+        text.append(templateText.data() + start, length);
+        if (step >= 0)
+            Steps[step].second(text, readout);
+    });
+    return text;
+}
+
+PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), formsWildcards(canFormWildcards(text))
+{
+    if (!formsWildcards)
+        forEachPiece(text, [&](std::size_t start, std::size_t length, int step) {
+            pieces.push_back({start, length, step});
+        });
 }
 
 void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout) const
@@ -163,6 +182,7 @@ void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout
         text += expandStepByStep(templateText, readout);
         return;
     }
+    text.reserve(text.size() + templateText.size());
     for (const Piece& piece : pieces) {
         text.append(templateText.data() + piece.start, piece.length);
         if (piece.step >= 0)

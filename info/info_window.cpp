@@ -84,12 +84,11 @@ void openInfoWindow(int owner)
         return;
     platform::disableWindow(owner);
     const platform::Point pointer = platform::pointerOnScreen();
-    const std::vector<IconImage> icons = drawAppIcons();
-    const std::vector<platform::IconPixels> iconPixels = platform::iconPixelsOf(icons);
     const platform::WindowLayout layout{
         .outerX = pointer.x - PointerOffsetX, .outerY = pointer.y - PointerOffsetY,
         .clientWidth = 380, .clientHeight = 520, .title = "INFO - QUORVEL",
-        .hasMinimizeMaximize = false, .escapeRequestsClose = true, .icons = iconPixels, .owner = owner};
+        .hasMinimizeMaximize = false, .escapeRequestsClose = true,
+        .drawIcons = [] { return platform::windowIconsOf(drawAppIcons()); }, .owner = owner};
     // Without the window there would be nothing to close: the owner must not stay disabled.
     if (!platform::openWindow(InfoWindow, layout)) {
         platform::enableWindow(owner);

@@ -110,12 +110,10 @@ OutputFormat selectedFormat()
 
 bool openMainWindow()
 {
-    const std::vector<IconImage> icons = drawAppIcons();
-    const std::vector<platform::IconPixels> iconPixels = platform::iconPixelsOf(icons);
     const platform::WindowLayout layout{
         .outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
         .title = "QUORVEL " QUORVEL_VERSION, .hasMinimizeMaximize = true, .escapeRequestsClose = false,
-        .icons = iconPixels};
+        .drawIcons = [] { return platform::windowIconsOf(drawAppIcons()); }};
     return platform::openWindow(MainWindow, layout);
 }
 

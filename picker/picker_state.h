@@ -15,6 +15,9 @@ struct PickerState {
     Raster markerBackup;           // the block the marker covers, drawn back at the next pick
     int pointerX = -1;             // client coordinates of this pass; -1 outside the window
     int pointerY = -1;
+    // pointerX/Y are where a message of the main window put the pointer, and the window has
+    // not lost track of it since: any move of it there would be a message of its own.
+    bool pointerFollowed = false;
     int cellColumn = 0;            // 1-based swatch cell, kept while the pointer is away
     int cellRow = 0;
     Color24 readoutColor = 0;      // shown in this pass

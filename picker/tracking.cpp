@@ -15,11 +15,22 @@ static Color24 colourUnderPointer(const PickerState& picker)
 }
 
 // A message of the main window says where the pointer was when it was sent: a click is
-// resolved where the button went up, not where the pointer has gone since.
-static platform::Point pointerOf(const platform::Event& event)
+// resolved where the button went up, not where the pointer has gone since. Until the
+// window loses track of the pointer (it leaves, or the window moves), a pass whose
+// message says nothing of it finds it where the last one put it, as any move since is a
+// message still to come. The server is asked (a round trip) only where no message tells:
+// before the first one, after the window lost track, and for the info window's messages.
+static platform::Point pointerOf(PickerState& picker, const platform::Event& event)
 {
-    if (event.window == MainWindow && event.pointer)
+    const bool ofMainWindow = event.window == MainWindow;
+    if (ofMainWindow && event.pointer) {
+        picker.pointerFollowed = !event.pointerLost;
         return *event.pointer;
+    }
+    const bool movesNothing = event.code == platform::NoEvent || (ofMainWindow && !event.pointerLost);
+    if (movesNothing && picker.pointerFollowed)
+        return {picker.pointerX, picker.pointerY};
+    picker.pointerFollowed = false;
     return platform::pointerInClient(MainWindow);
 }
 
@@ -37,6 +48,6 @@ void followPointer(PickerState& picker, platform::Point pointer)
 void trackPointer(PickerState& picker, const platform::Event& event)
 {
     paintPalette(picker.paletteImage);
-    followPointer(picker, pointerOf(event));
+    followPointer(picker, pointerOf(picker, event));
     showReadout(picker.currentReadout);
 }

@@ -1,6 +1,7 @@
 // Runs in every loop pass: puts the palette on screen, takes the pointer (from the
-// event where it says, else from the server), finds the swatch cell under it and shows
-// the colour there (black outside the palette).
+// event where it says, from the last one while the window has not lost track of it
+// since, else from the server), finds the swatch cell under it and shows the colour
+// there (black outside the palette).
 #pragma once
 
 #include "picker/picker_state.h"

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -33,19 +34,19 @@ void showMessageBox(std::string_view title, std::string_view text);
 // ---- Windows
 
 // A square image with straight alpha, 4 bytes a pixel, row after row.
-struct IconPixels {
+struct WindowIcon {
     int size = 0;
-    const std::uint8_t* rgba = nullptr;
+    std::vector<std::uint8_t> rgba;
 };
 
-// Views of square RGBA images held in any container of {size, rgba} records.
+// Window icons taken over from any container of square {size, rgba} images.
 template <class SquareImages>
-std::vector<IconPixels> iconPixelsOf(const SquareImages& images)
+std::vector<WindowIcon> windowIconsOf(SquareImages images)
 {
-    std::vector<IconPixels> views;
-    for (const auto& image : images)
-        views.push_back({image.size, image.rgba.data()});
-    return views;
+    std::vector<WindowIcon> icons;
+    for (auto& image : images)
+        icons.push_back({image.size, std::move(image.rgba)});
+    return icons;
 }
 
 struct WindowLayout {
@@ -56,7 +57,9 @@ struct WindowLayout {
     std::string_view title;
     bool hasMinimizeMaximize = false;   // false: window menu and close button only
     bool escapeRequestsClose = false;   // Escape raises CloseEvent like the close button
-    std::span<const IconPixels> icons = {};   // copied: needed only until the first drawing
+    // Draws the window's icons. Called once the window has drawn its contents the first
+    // time, so that making and publishing them delays neither the window nor its picture.
+    std::vector<WindowIcon> (*drawIcons)() = nullptr;
     // An open window this one is a modal dialog of: kept above it, never minimised on its
     // own, and while the owner is disabled whatever reaches the owner brings the dialog up.
     int owner = -1;
@@ -97,7 +100,7 @@ struct Point {
     int y = 0;
 };
 
-Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outside it
+Point pointerInClient(int window); // now, in client coordinates; (-1, -1) outside it (a round trip)
 Point pointerOnScreen();
 
 // ---- Events
@@ -115,6 +118,10 @@ struct Event {
     // Where the pointer was when the message was sent, in the client coordinates of
     // `window` and (-1, -1) outside them; empty when the message does not say.
     std::optional<Point> pointer;
+    // After this message `window` cannot tell where the pointer is in it: the pointer left
+    // it, or the window moved or changed under a pointer that may not have moved. Until
+    // the next message with a position, no motion of the pointer is a message of `window`.
+    bool pointerLost = false;
 };
 
 Event waitEvent();                 // blocks until something concerns our windows
@@ -132,7 +139,10 @@ struct PixelsView {
 };
 
 // Puts the pixels into the window's client area with their top-left corner at (x, y),
-// pixel for pixel, clipped to the window.
+// pixel for pixel, clipped to the window. Pixels the window shows already (same revision,
+// same place) are not copied again; where the server lost the window's contents (expose,
+// map, un-minimise) the layer puts them back itself. So the screen always shows what a
+// copy at every call would, at no cost while nothing changes.
 void paintPixels(int window, const PixelsView& pixels, int x, int y);
 
 // ---- Clipboard

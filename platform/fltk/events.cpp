@@ -52,6 +52,29 @@ std::optional<Point> pointerOf(const XEvent& xevent, int window)
     }
 }
 
+// Crossing into a child window of ours is no leaving: the child takes no pointer events,
+// so motion over it still comes to the window.
+bool pointerLeaves(const XEvent& xevent)
+{
+    return xevent.type == LeaveNotify && xevent.xcrossing.detail != NotifyInferior;
+}
+
+// Besides leaving, a window that moves, changes its parent or is mapped or unmapped puts
+// the pointer elsewhere in it without any motion being reported.
+bool pointerLost(const XEvent& xevent)
+{
+    switch (xevent.type) {
+    case ConfigureNotify:
+    case GravityNotify:
+    case ReparentNotify:
+    case MapNotify:
+    case UnmapNotify:
+        return true;
+    default:
+        return pointerLeaves(xevent);
+    }
+}
+
 // Sees each X message before FLTK does; true when the message is used up here.
 bool noteMessage(const XEvent& xevent)
 {
@@ -60,7 +83,7 @@ bool noteMessage(const XEvent& xevent)
         return true;
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0) {
-        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window)});
+        queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLost(xevent)});
         handlingOurMessage = true;
     }
     return false;
@@ -74,8 +97,7 @@ void passPointerNotices(const XEvent& xevent)
     if (xevent.type == MotionNotify) {
         if (Fl_Window* window = fl_find(xevent.xmotion.window))
             Fl::handle(FL_MOVE, window);
-    } else if (xevent.type == LeaveNotify && xevent.xcrossing.detail != NotifyInferior &&
-               fl_find(xevent.xcrossing.window)) {
+    } else if (pointerLeaves(xevent) && fl_find(xevent.xcrossing.window)) {
         Fl::handle(FL_LEAVE, nullptr);
     }
 }
@@ -153,13 +175,15 @@ void startEventCapture()
 
 void raiseEvent(int code, int window, int control)
 {
-    std::optional<Point> pointer;
-    if (handlingOurMessage && queue.back().window == window)
-        pointer = queue.back().pointer;
+    Event raised{code, window, control, std::nullopt, false};
+    if (handlingOurMessage && queue.back().window == window) {
+        raised.pointer = queue.back().pointer;
+        raised.pointerLost = queue.back().pointerLost;
+    }
     if (handlingOurMessage)
-        queue.back() = {code, window, control, pointer};
+        queue.back() = raised;
     else
-        queue.push_back({code, window, control, pointer});
+        queue.push_back(raised);
     handlingOurMessage = false;
 }
 

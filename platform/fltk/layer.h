@@ -21,14 +21,6 @@ TopWindow* topWindow(int window);             // nullptr when that window is not
 int windowNumberOfXid(Window xid);            // -1 for a window that is not one of ours
 int firstOpenedWindow();                      // the open window opened first; -1 when none is
 void closeAllWindows();
-// An icon image the layer keeps until the window's first drawing.
-struct OwnedIcon {
-    int size = 0;
-    std::vector<std::uint8_t> rgba;
-};
-// Sets the icons on a window. Publishing a 256-pixel image costs more than showing the
-// window, so each window gets them with its first drawing (top_window.cpp).
-void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons);
 
 // ---- Events (events.cpp)
 void startEventCapture();
@@ -48,8 +40,19 @@ std::optional<Box> repaintLastPixels(int window);
 void forgetPaintOf(int window);            // frees the window's server-side copy
 void freePaintCopies();
 
+// ---- Pixel upload (pixel_upload.cpp)
+// Puts the pixels into the pixmap (of their size) at its top-left corner, exactly on a
+// true-colour screen.
+void uploadPixels(Pixmap pixmap, const PixelsView& pixels);
+
 // ---- Accelerated screen (accelerated_screen.cpp)
 void closeAcceleratedScreenOf(int window);
+
+// ---- Window icons (window_icons.cpp)
+// Publishes the icons of a shown window as _NET_WM_ICON. Making and publishing a 256-pixel
+// image costs more than showing the window, so each window does it with its first
+// drawing, once its picture is on the screen (top_window.cpp).
+void publishWindowIcons(Window xid, const std::vector<WindowIcon>& icons);
 
 // ---- Input devices (input_devices.cpp)
 void closeInputDevices();

@@ -1,11 +1,12 @@
 // Painting pixels into windows: each window keeps a pixmap copy of the pixels painted into
-// it on the server, uploaded again only when their revision moved; a paint is then one
-// server-side copy.
+// it on the server, uploaded again only when their revision moved. A paint copies the pixmap
+// to the window only when it was uploaded or moved: the window holds those pixels already,
+// and where the server loses them (expose, map, un-minimise) the window's drawing copies
+// them back (repaintLastPixels), so the screen always shows what a copy every pass would.
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
 
 #include <FL/Fl.H>
-#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <cstdint>
@@ -47,12 +48,12 @@ void dropPixmap(ServerCopy& copy)
     copy = ServerCopy{};
 }
 
-// Brings the window's copy up to `pixels`, uploading only when they changed.
-void refresh(ServerCopy& copy, const PixelsView& pixels)
+// Brings the window's copy up to `pixels`, uploading only when they changed; true when it did.
+bool refresh(ServerCopy& copy, const PixelsView& pixels)
 {
     if (copy.pixmap && copy.revision == pixels.revision && copy.width == pixels.width &&
         copy.height == pixels.height)
-        return;
+        return false;
     if (copy.width != pixels.width || copy.height != pixels.height)
         dropPixmap(copy);
     if (!copy.pixmap) {
@@ -60,10 +61,9 @@ void refresh(ServerCopy& copy, const PixelsView& pixels)
         copy.width = pixels.width;
         copy.height = pixels.height;
     }
-    fl_begin_offscreen(copy.pixmap);
-    fl_draw_image(pixels.rgb, 0, 0, pixels.width, pixels.height, 3, 0);
-    fl_end_offscreen();
+    uploadPixels(copy.pixmap, pixels);
     copy.revision = pixels.revision;
+    return true;
 }
 
 void copyToWindow(const ServerCopy& copy, Drawable target)
@@ -76,14 +76,17 @@ void copyToWindow(const ServerCopy& copy, Drawable target)
 
 void paintPixels(int window, const PixelsView& pixels, int x, int y)
 {
-    const TopWindow* target = topWindow(window);
+    TopWindow* target = topWindow(window);
     if (!target || !fl_xid(target) || pixels.width <= 0 || pixels.height <= 0 || !pixels.rgb)
         return;
     ServerCopy& copy = copies[window];
-    refresh(copy, pixels);
+    const bool moved = copy.x != x || copy.y != y;
     copy.x = x;
     copy.y = y;
-    copyToWindow(copy, fl_xid(target));
+    if (refresh(copy, pixels) || moved)
+        copyToWindow(copy, fl_xid(target));
+    if (moved)
+        target->redraw();   // the place the pixels left gets the background back
 }
 
 std::optional<Box> repaintLastPixels(int window)

@@ -4,6 +4,7 @@
 #include "platform/fltk/control_widgets.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
+#include "platform/fltk/x_property.h"
 #include "platform/x11/x_errors.h"
 
 #include <FL/Fl.H>
@@ -65,6 +66,7 @@ bool openDisplay()
     if (!display)
         return false;
     installXErrorHandlers();
+    internToolkitAtoms(display);
     fl_open_display(display);
     Fl_Window::default_xclass("quorvel");   // the message box too
     useLabelFace();

@@ -90,13 +90,9 @@ void fillRect(int x, int y, int width, int height)
 TopWindow::TopWindow(int number, const platform::WindowLayout& layout)
     : Fl_Window(layout.clientWidth, layout.clientHeight), number_(number), clientWidth_(layout.clientWidth),
       clientHeight_(layout.clientHeight), escapeRequestsClose_(layout.escapeRequestsClose),
-      isDialog_(layout.owner >= 0 && layout.owner != number)
+      isDialog_(layout.owner >= 0 && layout.owner != number), drawIcons_(layout.drawIcons)
 {
     end();
-    for (const platform::IconPixels& icon : layout.icons) {
-        const std::size_t bytes = 4 * static_cast<std::size_t>(icon.size) * static_cast<std::size_t>(icon.size);
-        unpublishedIcons_.push_back({icon.size, {icon.rgba, icon.rgba + bytes}});
-    }
     copy_label(std::string(layout.title).c_str());
     callback(onCloseRequest);
 }
@@ -251,15 +247,11 @@ void TopWindow::resize(int x, int y, int width, int height)
                   static_cast<unsigned>(clientHeight_));
 }
 
-// Exposed parts get the painted image back at once, so uncovering never flashes the
-// background over the grid.
+// Where the server lost the window's contents (expose, map, un-minimise) the painted
+// image comes back here, whole and at once: paints copy only new pixels, so this is what
+// keeps the grid whole, and uncovering never flashes the background over it.
 void TopWindow::draw()
 {
-    if (!unpublishedIcons_.empty()) {
-        platform::publishWindowIcons(*this, unpublishedIcons_);
-        unpublishedIcons_.clear();
-        unpublishedIcons_.shrink_to_fit();
-    }
     if (damage() & ~FL_DAMAGE_CHILD) {
         fl_color(color());
         if (const std::optional<platform::Box> image = platform::repaintLastPixels(number_)) {
@@ -272,6 +264,12 @@ void TopWindow::draw()
         } else {
             fillRect(0, 0, w(), h());
         }
+    }
+    // Making and publishing a 256-pixel icon costs more than all the drawing here: the
+    // picture drawn so far goes to the screen first.
+    if (drawIcons_) {
+        XFlush(fl_display);
+        platform::publishWindowIcons(fl_xid(this), std::exchange(drawIcons_, nullptr)());
     }
     if (!captionsFitted_) {
         captionsFitted_ = true;

@@ -49,6 +49,6 @@ private:
     bool closing_ = false;
     bool focusOnWindowItself_ = true;   // no control has had the focus yet
     Fl_Widget* focusBeforeDisabled_ = nullptr;   // gets the focus back once enabled
-    std::vector<platform::OwnedIcon> unpublishedIcons_;   // published with the first drawing
-    bool captionsFitted_ = false;                         // measured at the first drawing
+    std::vector<platform::WindowIcon> (*drawIcons_)();   // until the first drawing has published them
+    bool captionsFitted_ = false;                        // measured at the first drawing
 };

@@ -5,7 +5,6 @@
 #include "platform/fltk/x_property.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Image.H>
 #include <FL/x.H>
 
 #include <algorithm>
@@ -21,19 +20,6 @@ std::map<int, std::unique_ptr<TopWindow>> openWindows;
 std::vector<int> openingOrder;
 
 }  // namespace
-
-// FLTK copies the images and publishes them as _NET_WM_ICON at once, as the window is
-// shown already.
-void publishWindowIcons(Fl_Window& window, const std::vector<OwnedIcon>& icons)
-{
-    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
-    std::vector<const Fl_RGB_Image*> imageList;
-    for (const OwnedIcon& icon : icons) {
-        images.push_back(std::make_unique<Fl_RGB_Image>(icon.rgba.data(), icon.size, icon.size, 4));
-        imageList.push_back(images.back().get());
-    }
-    window.icons(imageList.data(), static_cast<int>(imageList.size()));
-}
 
 namespace {
 

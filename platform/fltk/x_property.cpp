@@ -4,12 +4,32 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 
 Atom atom(const char* name)
 {
     return XInternAtom(fl_display, name, False);
+}
+
+void internToolkitAtoms(Display* display)
+{
+    // The names FLTK 1.3 asks for as it opens the display, and those this layer asks for
+    // before the first drawing. A name left out costs its own round trip later, no more.
+    static const char* const names[] = {
+        "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+        "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+        "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+        "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+        "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+        "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+        "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_WM_STATE_MAXIMIZED_VERT",
+        "_NET_WM_STATE_MAXIMIZED_HORZ",
+    };
+    constexpr int count = static_cast<int>(std::size(names));
+    Atom atoms[count];
+    XInternAtoms(display, const_cast<char**>(names), count, False, atoms);
 }
 
 std::vector<long> readProperty32(Window window, const char* property, Atom type, long mostValues)

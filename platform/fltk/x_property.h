@@ -10,6 +10,10 @@
 namespace platform {
 
 Atom atom(const char* name);
+// FLTK interns each of its atoms with a round trip of its own while it opens the display,
+// before any window can map. Asked for all at once beforehand (one round trip), they are
+// answered from Xlib's atom cache instead. Call it just before fl_open_display().
+void internToolkitAtoms(Display* display);
 // The property's first `mostValues` values; empty when it is missing or of another type.
 std::vector<long> readProperty32(Window window, const char* property, Atom type, long mostValues = 64);
 void setAtomList(Window window, const char* property, std::initializer_list<const char*> atoms);

@@ -8,6 +8,14 @@
 
 namespace {
 
+// What a window shows of the pixels painted into it, as the server holds it.
+struct ScreenContents {
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t revision = 0;
+    platform::Point place;
+    bool lost = true;              // nothing shown yet, or the server dropped it
+};
+
 struct Desktop {
     std::set<headless::Failure> failures;
     std::deque<headless::ScriptedEvent> script;
@@ -22,8 +30,10 @@ struct Desktop {
     bool lastWasOption = false;
     int groupCount = 0;
     std::string fetchLog;
-    int paints = 0;
-    std::map<int, std::vector<std::uint8_t>> painted;
+    int paintCalls = 0;
+    int screenCopies = 0;
+    std::map<int, ScreenContents> screens;
+    int pointerQueries = 0;
     std::optional<std::string> clipboard;
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     std::vector<std::string> links;
@@ -60,8 +70,8 @@ platform::Event deliver(const headless::ScriptedEvent& event)
     const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
                        event.code == platform::CloseEvent;
     if (named && !event.fromThePlatform && disabled(event.window))
-        return {SwallowedInputCode, event.window, 0, event.carried};
-    return {event.code, event.window, event.control, event.carried};
+        return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
+    return {event.code, event.window, event.control, event.carried, event.pointerLost};
 }
 
 }  // namespace
@@ -75,6 +85,7 @@ void reset()
 
 void fail(Failure failure) { desktop.failures.insert(failure); }
 void queue(const ScriptedEvent& event) { desktop.script.push_back(event); }
+void loseContents(int window) { desktop.screens[window].lost = true; }
 
 void receiveEndSignal(int signal)
 {
@@ -120,13 +131,16 @@ std::vector<int> controlsOf(int window)
 }
 
 const std::string& fetchLog() { return desktop.fetchLog; }
-int paintCount() { return desktop.paints; }
+int paintCalls() { return desktop.paintCalls; }
+int screenCopies() { return desktop.screenCopies; }
 
 std::vector<std::uint8_t> paintedPixels(int window)
 {
-    const auto found = desktop.painted.find(window);
-    return found == desktop.painted.end() ? std::vector<std::uint8_t>() : found->second;
+    const auto found = desktop.screens.find(window);
+    return found == desktop.screens.end() ? std::vector<std::uint8_t>() : found->second.pixels;
 }
+
+int pointerQueries() { return desktop.pointerQueries; }
 std::optional<std::string> clipboard() { return desktop.clipboard; }
 const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return desktop.messageBoxes; }
 const std::vector<std::string>& openedLinks() { return desktop.links; }
@@ -182,6 +196,7 @@ void closeWindow(int window)
     if (found == desktop.windows.end() || !found->second.open)
         return;
     found->second.open = false;
+    desktop.screens.erase(window);
     std::erase(desktop.openingOrder, window);
     std::erase_if(desktop.creationOrder, [window](int number) { return findControl(number)->window == window; });
     std::erase_if(desktop.controls, [window](const auto& entry) { return entry.second.window == window; });
@@ -265,14 +280,23 @@ Event pollEvent()
     return deliver(event);
 }
 
-Point pointerInClient(int) { return desktop.pointer; }
+Point pointerInClient(int)
+{
+    ++desktop.pointerQueries;
+    return desktop.pointer;
+}
 Point pointerOnScreen() { return desktop.screenPointer; }
 
-void paintPixels(int window, const PixelsView& pixels, int, int)
+// Copies only what the screen does not show yet, as the real layer does.
+void paintPixels(int window, const PixelsView& pixels, int x, int y)
 {
-    ++desktop.paints;
+    ++desktop.paintCalls;
+    ScreenContents& screen = desktop.screens[window];
+    if (!screen.lost && screen.revision == pixels.revision && screen.place.x == x && screen.place.y == y)
+        return;
+    ++desktop.screenCopies;
     const std::size_t bytes = 3 * static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
-    desktop.painted[window].assign(pixels.rgb, pixels.rgb + bytes);
+    screen = {{pixels.rgb, pixels.rgb + bytes}, pixels.revision, {x, y}, false};
 }
 
 bool putClipboardText(std::string_view text)

@@ -1,6 +1,7 @@
 #include "close_requests.h"
 
 #include "window_lookup.h"
+#include "window_manager_requests.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>
@@ -20,15 +21,8 @@ void pressAltF4(Display* display, Window)
 
 void requestCloseAsPager(Display* display, Window client)
 {
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = client;
-    message.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[1] = 2;   // source: a pager, on behalf of the user
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &message);
-    XSync(display, False);
+    constexpr long AskedByAPager = 2;   // on behalf of the user
+    askWindowManager(display, client, "_NET_CLOSE_WINDOW", {CurrentTime, AskedByAPager});
 }
 
 void requestCloseAsWindowManager(Display* display, Window client)

@@ -57,8 +57,9 @@ TEST(ConvertAgreesWithPicker, SameSwatchGivesTheSameTextInEveryFormat)
         const std::vector<std::string> lines = paletteLines(OutputArguments[format]);
         ASSERT_EQ(lines.size(), 950u);
         clickAt(run, formatOption(format));
-        if (format == YourStringFormat)
+        if (format == YourStringFormat) {
             ASSERT_TRUE(replaceTemplate(run, EveryWildcard)) << "a character has no key on the server";
+        }
         for (const Swatch& swatch : Swatches) {
             const std::string& expected = lines[swatch.row * 19 + swatch.column];
             SCOPED_TRACE(testing::Message() << "row " << swatch.row << ", column " << swatch.column << ": \""

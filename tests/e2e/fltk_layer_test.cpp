@@ -218,6 +218,42 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
     }
 }
 
+// Two icons, the larger spanning several blocks of the property, with every channel and
+// alpha different per pixel: a swapped channel or a lost block shows.
+std::vector<platform::WindowIcon> testIcons()
+{
+    std::vector<platform::WindowIcon> icons;
+    for (const int size : {3, 48}) {
+        platform::WindowIcon icon{size, {}};
+        for (int pixel = 0; pixel < size * size; ++pixel)
+            for (const int channel : {1, 3, 7, 11})
+                icon.rgba.push_back(static_cast<std::uint8_t>(pixel * channel + size));
+        icons.push_back(icon);
+    }
+    return icons;
+}
+
+TEST_F(LayerTest, PublishesTheIconsAfterTheFirstDrawingAsArgbItems)
+{
+    platform::WindowLayout layout = PlainSpec;
+    layout.drawIcons = testIcons;
+    openSettled(layout);
+    std::vector<std::uint32_t> expected;   // 0xAARRGGBB a pixel
+    for (const platform::WindowIcon& icon : testIcons()) {
+        expected.insert(expected.end(), {std::uint32_t(icon.size), std::uint32_t(icon.size)});
+        for (std::size_t at = 0; at < icon.rgba.size(); at += 4)
+            expected.push_back(std::uint32_t(icon.rgba[at + 3]) << 24 | std::uint32_t(icon.rgba[at]) << 16 |
+                               std::uint32_t(icon.rgba[at + 1]) << 8 | icon.rgba[at + 2]);
+    }
+    std::vector<long> published;
+    EXPECT_TRUE(pumpUntil([&] {
+        published = cardinalProperty(display(), xid, "_NET_WM_ICON", 10000);
+        return !published.empty();
+    }, EventTimeout)) << "no _NET_WM_ICON after the window was drawn";
+    // Xlib hands each 32-bit item over in a long, sign-extended.
+    EXPECT_EQ(std::vector<std::uint32_t>(published.begin(), published.end()), expected);
+}
+
 TEST_F(LayerTest, LeftReleaseIsAClickOnlyWhereNoControlTakesThePointer)
 {
     openSettled();
@@ -457,6 +493,13 @@ TEST_F(LayerTest, PaintShowsTheImagePixelForPixelAndFollowsItsChanges)
     fillBox(image, 10, 10, 20, 10, makeColor24(255, 255, 0));
     platform::paintPixels(TestWindow, viewOf(image), 0, 0);
     EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "the change never reached the window";
+
+    // No two neighbours alike: the pixels go up as an image rather than as runs of a colour.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            fillBox(image, x, y, 1, 1, makeColor24((x * 37 + y * 11) & 255, (x * 5 + y * 71) & 255, (x * y * 3) & 255));
+    platform::paintPixels(TestWindow, viewOf(image), 0, 0);
+    EXPECT_TRUE(pumpUntil(matchesImage, EventTimeout)) << "a busy image did not arrive pixel for pixel";
 }
 
 TEST_F(LayerTest, ReplacedTextLeavesNothingOfTheOldOne)

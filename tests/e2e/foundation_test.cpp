@@ -7,6 +7,7 @@
 
 #include "image/palette.h"
 #include "close_requests.h"
+#include "expected_grid.h"
 #include "picker_run.h"
 #include "process_activity.h"
 #include "program_sentinel.h"
@@ -25,16 +26,6 @@ namespace {
 
 constexpr auto ExitTimeout = 5s;
 constexpr auto WindowTimeout = 15s;
-constexpr Rgb Black{0, 0, 0};
-
-// What the grid must show at (x, y): the palette entry's colour, or black on a gap line.
-Rgb expectedGridPixel(int x, int y)
-{
-    if (x % SwatchPitch == SwatchSize || y % SwatchPitch == SwatchSize)
-        return Black;
-    const Color24 colour = paletteColor(y / SwatchPitch, x / SwatchPitch);
-    return {redOf(colour), greenOf(colour), blueOf(colour)};
-}
 
 bool wholly(const ScreenBlock& block, const std::function<bool(Rgb)>& test)
 {
@@ -64,13 +55,7 @@ TEST(PickerWindow, GridShowsEveryPaletteColourBetweenBlackGapLines)
     ASSERT_TRUE(run.waitForMainWindow());
 
     const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
-    int wrongPixels = 0;
-    for (int y = 0; y < PaletteImageHeight; ++y)
-        for (int x = 0; x < PaletteImageWidth; ++x)
-            if (grid.at(x, y) != expectedGridPixel(x, y) && ++wrongPixels <= 10)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << grid.at(x, y) << ", expected "
-                              << expectedGridPixel(x, y);
-    EXPECT_EQ(wrongPixels, 0);
+    EXPECT_EQ(gridDifferences(grid, std::nullopt), "");
 }
 
 TEST(PickerWindow, ControlsStandInTheirBoxes)

@@ -48,18 +48,6 @@ constexpr std::string_view RedInInitialFormat = "255,0,0";
 
 constexpr std::string_view OtherProgramsText = "kept by another program";
 
-struct ScreenPoint {
-    int x = 0;
-    int y = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const ScreenPoint& point)
-{
-    return out << '(' << point.x << ", " << point.y << ')';
-}
-
-// Waits until the window manager has let the click through, so that nothing sent after it
-// can overtake it.
 void clickAt(Display* display, ScreenPoint point)
 {
     movePointer(display, point.x, point.y);

@@ -8,6 +8,7 @@
 
 #include "clipboard_client.h"
 #include "close_requests.h"
+#include "expected_grid.h"
 #include "picker_controls.h"
 #include "picker_run.h"
 #include "program_processes.h"
@@ -41,6 +42,7 @@ constexpr auto RedrawTimeout = 5s;
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 
+constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
 constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
 
 const std::string OtherProgramsText = "held by another program";
@@ -200,17 +202,6 @@ TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
         EXPECT_TRUE(clickCopies(click.click, click.expected));
     }
 }
-
-// The marker by offset from its centre, rows top to bottom: B black, W white, . the swatch.
-constexpr std::array<std::string_view, 7> MarkerPattern = {
-    "..BBB..",
-    ".BWWWB.",
-    "BWWWWWB",
-    "BWWWWWB",
-    "BWWWWWB",
-    ".BWWWB.",
-    "..BBB..",
-};
 
 // The 9 x 9 pixels around a swatch centre, drawn as in MarkerPattern: '.' for the swatch
 // colour, '?' for any colour that should not be there.

@@ -1,6 +1,5 @@
 #include "picker_controls.h"
 
-#include "click_delivery.h"
 #include "text_typing.h"
 #include "x_input.h"
 
@@ -14,8 +13,7 @@ std::ostream& operator<<(std::ostream& out, Point point)
 void clickAt(const PickerRun& run, Point point)
 {
     run.movePointerTo(point.x, point.y);
-    clickButton(run.display());
-    EXPECT_TRUE(waitForClickDelivery(run.display())) << "the click at " << point << " was never let through";
+    EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
 }
 
 bool replaceTemplate(const PickerRun& run, std::string_view text)

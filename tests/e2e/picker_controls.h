@@ -34,8 +34,7 @@ inline constexpr std::array<const char*, FormatCount> FormatCaptions = {
     "RGB", "RGB 16bit", "16bWORD", "HEX", "HEX #", "TFT_ME", "Your String"};
 inline constexpr int YourStringFormat = 6;
 
-// Clicks and waits until the window manager has let the click through, so that nothing sent
-// after it can overtake it.
+// Clicks where a control lies; the click returns once the window manager has let it through.
 void clickAt(const PickerRun& run, Point point);
 // Clicks into the template field, selects all of it and types `text` in its place; false when
 // a character has no key on the server.

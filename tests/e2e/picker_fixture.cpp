@@ -1,14 +1,12 @@
 #include "picker_fixture.h"
 
-#include "click_delivery.h"
+#include "expected_grid.h"
 #include "image/palette.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>
 
-#include <array>
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
 ClientPoint formatOption(int format)
 {
@@ -41,28 +39,6 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
                                        << actual.substr(at, 40) << "\" instead of \"" << expected.substr(at, 40)
                                        << "\"";
 }
-
-namespace {
-
-// The grid as it must show with one marker, on the swatch of (markerRow, markerColumn).
-Rgb expectedGridPixel(int x, int y, int markerRow, int markerColumn)
-{
-    // Black rim of radius 3, white inside of radius 2; '.' keeps the swatch's colour.
-    static constexpr std::array<std::string_view, 7> Marker = {
-        "..BBB..", ".BWWWB.", "BWWWWWB", "BWWWWWB", "BWWWWWB", ".BWWWB.", "..BBB..",
-    };
-    const ClientPoint centre = swatchCentre(markerRow, markerColumn);
-    const int dx = x - centre.x;
-    const int dy = y - centre.y;
-    if (std::abs(dx) <= 3 && std::abs(dy) <= 3 && Marker[dy + 3][dx + 3] != '.')
-        return Marker[dy + 3][dx + 3] == 'W' ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
-    if (x % SwatchPitch == SwatchSize || y % SwatchPitch == SwatchSize)
-        return {0, 0, 0};
-    const Color24 colour = paletteColor(y / SwatchPitch, x / SwatchPitch);
-    return {redOf(colour), greenOf(colour), blueOf(colour)};
-}
-
-}  // namespace
 
 void PickerFixture::SetUp()
 {
@@ -115,17 +91,9 @@ testing::AssertionResult PickerFixture::clipboardHolds(const std::string& expect
 testing::AssertionResult PickerFixture::gridShowsMarkerOn(int row, int column)
 {
     const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
-    int wrongPixels = 0;
-    testing::Message firstWrong;
-    for (int y = 0; y < PaletteImageHeight; ++y) {
-        for (int x = 0; x < PaletteImageWidth; ++x) {
-            const Rgb expected = expectedGridPixel(x, y, row, column);
-            if (grid.at(x, y) != expected && ++wrongPixels <= 5)
-                firstWrong << "\npixel (" << x << ", " << y << ") shows " << grid.at(x, y) << ", expected "
-                           << expected;
-        }
-    }
-    if (wrongPixels == 0)
+    const ClientPoint centre = swatchCentre(row, column);
+    const std::string differences = gridDifferences(grid, GridPoint{centre.x, centre.y});
+    if (differences.empty())
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << wrongPixels << " pixels of the grid are wrong:" << firstWrong;
+    return testing::AssertionFailure() << "the grid differs from the palette:\n" << differences;
 }

@@ -7,25 +7,33 @@
 
 namespace {
 
-// Fields 14 and 15 of /proc/PID/stat, counted after the command name, which may hold spaces.
-// A zombie (state Z) has ended.
-std::optional<long> cpuTicks(pid_t pid)
+// The fields of /proc/PID/stat that follow the command name, which may hold spaces: the
+// state letter first.
+std::optional<std::istringstream> statFieldsAfterName(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(file, line))
         return std::nullopt;
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    return std::istringstream(line.substr(line.rfind(')') + 2));
+}
+
+// Fields 14 and 15 of /proc/PID/stat. A zombie (state Z) has ended.
+std::optional<long> cpuTicks(pid_t pid)
+{
+    std::optional<std::istringstream> fields = statFieldsAfterName(pid);
+    if (!fields)
+        return std::nullopt;
     std::string state;
-    fields >> state;
+    *fields >> state;
     if (state == "Z")
         return std::nullopt;
     std::string skipped;
     for (int field = 4; field < 14; ++field)
-        fields >> skipped;
+        *fields >> skipped;
     long user = 0;
     long system = 0;
-    if (!(fields >> user >> system))
+    if (!(*fields >> user >> system))
         return std::nullopt;
     return user + system;
 }
@@ -45,6 +53,15 @@ long contextSwitchesOfThread(const std::filesystem::path& statusFile)
 std::ostream& operator<<(std::ostream& out, const ProcessActivity& activity)
 {
     return out << activity.cpuTicks << " ticks, " << activity.contextSwitches << " context switches";
+}
+
+std::optional<char> processState(pid_t pid)
+{
+    std::optional<std::istringstream> fields = statFieldsAfterName(pid);
+    char state = 0;
+    if (!fields || !(*fields >> state))
+        return std::nullopt;
+    return state;
 }
 
 std::optional<ProcessActivity> readProcessActivity(pid_t pid)

@@ -72,8 +72,8 @@ TEST_F(StalledReaderTest, StalledIncrTransferIsDroppedAndItsTextFreed)
     long now = whileStalled;
     EXPECT_TRUE(waitUntil([&] { return (now = resident()) <= withoutStalledReader + SlackKilobytes; }, DropTimeout))
         << "resident " << now << " kB, " << withoutStalledReader << " kB without a stalled reader";
-    EXPECT_FALSE(stalled.resumeStalledRead(peer)) << "a chunk came after the transfer should have been dropped";
     // Sleeping once the transfer has been dropped is part of what is checked.
+    EXPECT_FALSE(stalled.resumeStalledRead()) << "a chunk came after the transfer should have been dropped";
     EXPECT_TRUE(run.waitUntilIdle()) << "busy after dropping the transfer";
     EXPECT_TRUE(clipboardHolds("255,166,77")) << "the clipboard still serves the last copy";
 }

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TreeLinks {
@@ -150,6 +152,11 @@ std::optional<FrameExtents> frameExtents(Display* display, Window client)
                         static_cast<int>(values[3])};
 }
 
+std::optional<Window> frameWindow(Display* display, Window client)
+{
+    return frameWindowOf(display, client);
+}
+
 std::optional<ScreenRect> frameArea(Display* display, Window client)
 {
     const std::optional<Window> frame = frameWindowOf(display, client);
@@ -161,6 +168,18 @@ std::optional<ScreenRect> frameArea(Display* display, Window client)
     // A frame's position is that of its outer border edge; its size excludes the border.
     const int border = attributes.border_width;
     return ScreenRect{attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border};
+}
+
+bool isStackedAbove(Display* display, Window upper, Window lower)
+{
+    const std::optional<Window> upperFrame = frameWindowOf(display, upper);
+    const std::optional<Window> lowerFrame = frameWindowOf(display, lower);
+    if (!upperFrame || !lowerFrame)
+        return false;
+    const std::vector<Window> bottomToTop = childrenOf(display, DefaultRootWindow(display));
+    const auto upperAt = std::ranges::find(bottomToTop, *upperFrame);
+    const auto lowerAt = std::ranges::find(bottomToTop, *lowerFrame);
+    return upperAt != bottomToTop.end() && lowerAt != bottomToTop.end() && upperAt > lowerAt;
 }
 
 std::optional<ScreenRect> closeButtonArea(Display* display, Window client)

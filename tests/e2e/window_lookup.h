@@ -35,11 +35,14 @@ struct FrameExtents {
 };
 // What the window manager added around the client (_NET_FRAME_EXTENTS).
 std::optional<FrameExtents> frameExtents(Display* display, Window client);
-// The window manager's frame: the root's child that holds the client.
+// The window manager's frame: the root's child that holds the client, and its area.
+std::optional<Window> frameWindow(Display* display, Window client);
 std::optional<ScreenRect> frameArea(Display* display, Window client);
 // The root's child that holds `client`: its frame, or the client itself where none framed it.
 std::optional<Window> topLevelOf(Display* display, Window client);
 // The root's child that shows at (x, y) on the screen, if any.
 std::optional<Window> topLevelAt(Display* display, int x, int y);
+// True when `upper`'s frame lies above `lower`'s in the stacking order of the screen.
+bool isStackedAbove(Display* display, Window upper, Window lower);
 // openbox's close button: the rightmost square button in the frame's title bar.
 std::optional<ScreenRect> closeButtonArea(Display* display, Window client);

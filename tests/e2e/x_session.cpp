@@ -126,16 +126,24 @@ struct ManagerLaunch {
     WindowManager manager;
     const char* name;
     std::vector<std::string> argv;             // empty: no window manager
+    std::vector<std::string> environment;      // "NAME=value" entries added for it
     bool (*announced)(Display*);               // true once it has said it is there
     bool (*manages)(Display*, Window window);  // true once it has taken the window in
 };
 
 const ManagerLaunch ManagerLaunches[] = {
     {WindowManager::Openbox, "openbox",
-     {"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_CONFIG}, checkWindowNamed, framedWithExtents},
+     {"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_CONFIG}, {}, checkWindowNamed, framedWithExtents},
+    // metacity with its default settings held in memory: no session bus or dconf to start
+    // (none is looked for, so none is launched beside the test), and no compositing, so the
+    // screen shows the windows themselves at once.
+    {WindowManager::Metacity, "metacity",
+     {"metacity", "--replace", "--sm-disable", "--compositor=none"},
+     {"GSETTINGS_BACKEND=memory", "DBUS_SESSION_BUS_ADDRESS=disabled:", "NO_AT_BRIDGE=1"},
+     checkWindowNamed, framedWithExtents},
     // twm announces nothing: it is up once it has put a frame around a window.
-    {WindowManager::Twm, "twm", {"twm", "-f", QUORVEL_TWM_CONFIG}, [](Display*) { return true; }, reparented},
-    {WindowManager::NoManager, "no window manager", {}, nullptr, nullptr},
+    {WindowManager::Twm, "twm", {"twm", "-f", QUORVEL_TWM_CONFIG}, {}, [](Display*) { return true; }, reparented},
+    {WindowManager::NoManager, "no window manager", {}, {}, nullptr, nullptr},
 };
 
 const ManagerLaunch& launchOf(WindowManager manager)
@@ -168,9 +176,11 @@ bool startWindowManager(XServer& server, const ManagerLaunch& chosen)
 {
     if (chosen.argv.empty())
         return true;
+    std::vector<std::string> environment = {"DISPLAY=" + server.displayName};
+    environment.insert(environment.end(), chosen.environment.begin(), chosen.environment.end());
     server.windowManagerPid = launch({
         .argv = chosen.argv,
-        .environment = environmentWith({"DISPLAY=" + server.displayName}),
+        .environment = environmentWith(environment),
         .quiet = true,
     });
     return waitUntil([&] { return chosen.announced(server.display); }, StartTimeout) &&

@@ -13,10 +13,12 @@
 
 using namespace std::chrono_literals;
 
-// openbox announces itself through EWMH (_NET_SUPPORTING_WM_CHECK) as desktops do; twm is
-// an older kind that frames windows but announces nothing; NoManager leaves every window exactly
-// where its program put it, without frames. Each has one row in x_session.cpp.
-enum class WindowManager { Openbox, Twm, NoManager };
+// openbox and metacity announce themselves through EWMH (_NET_SUPPORTING_WM_CHECK) as desktops
+// do, metacity as GNOME's managers do (modal dialogs attached to their parent, the size
+// hints obeyed); twm is an older kind that frames windows but announces nothing; NoManager
+// leaves every window exactly where its program put it, without frames. Each has one row
+// in x_session.cpp.
+enum class WindowManager { Openbox, Metacity, Twm, NoManager };
 const char* nameOf(WindowManager manager);
 
 struct XServer {

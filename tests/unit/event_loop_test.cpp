@@ -31,7 +31,42 @@ TEST_F(EventLoop, BlocksFirstThenPollsOnceAfterTheLastActivityThenBlocksAgain)
     headless::queue({platform::CloseEvent, MainWindow});
     runLoop(state);
     EXPECT_EQ(headless::fetchLog(), "WPPWPW");
-    EXPECT_EQ(headless::paintCount(), 6) << "every pass paints, the empty ones too";
+    EXPECT_EQ(headless::paintCalls(), 6) << "every pass paints, the empty ones too";
+}
+
+// Every pass paints, but only new pixels or a window that lost its contents cost a copy;
+// after every pass but the pick's own the screen shows exactly the palette image.
+TEST_F(EventLoop, CopiesTheGridToTheScreenOnlyWhenItChangedOrWasLost)
+{
+    struct Step {
+        const char* what;
+        headless::ScriptedEvent event;
+        bool losesContents;
+        int copiesAfter;
+        bool screenShowsImage;
+    };
+    const Step steps[]{
+        {"the first pass", {MotionCode, MainWindow, 0, platform::Point{30, 30}}, false, 1, true},
+        {"a motion", {MotionCode, MainWindow, 0, platform::Point{40, 30}}, false, 1, true},
+        {"the empty pass after it", {platform::NoEvent}, false, 1, true},
+        {"a pick: painted before the marker is drawn", {platform::LeftClickEvent, MainWindow, 0, platform::Point{123, 6}},
+         false, 1, false},
+        {"the empty pass after the pick shows the marker", {platform::NoEvent}, false, 2, true},
+        {"a motion over the marker", {MotionCode, MainWindow, 0, platform::Point{124, 6}}, false, 2, true},
+        {"an expose", {MotionCode, MainWindow}, true, 3, true},
+        {"the empty pass after it", {platform::NoEvent}, false, 3, true},
+        {"a motion of the info window", {MotionCode, InfoWindow, 0, platform::Point{5, 5}}, false, 3, true},
+        {"an un-minimise", {MotionCode, MainWindow}, true, 4, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.losesContents)
+            headless::loseContents(MainWindow);
+        headless::queue(step.event);
+        runPass(state);
+        EXPECT_EQ(headless::screenCopies(), step.copiesAfter);
+        EXPECT_EQ(headless::paintedPixels(MainWindow) == state.picker.paletteImage.rgb, step.screenShowsImage);
+    }
 }
 
 TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
@@ -41,6 +76,52 @@ TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
     pass(platform::NoEvent);
     EXPECT_EQ(state.event.code, 0);
     EXPECT_EQ(state.pollCredit, 0);
+    EXPECT_EQ(text(HexValueLabel), "FF0000");
+}
+
+// A pass takes the pointer from its message, else from the last message while the main
+// window has not lost track of it since (any move would be a message of its own). Only
+// where no message tells is the server asked, for where the pointer is then.
+TEST_F(EventLoop, AsksTheServerForThePointerOnlyWhereNoMessageTellsWhereItIs)
+{
+    struct Row {
+        const char* message;
+        headless::ScriptedEvent event;   // fetched after a motion to (30, 30), then a pass that fetches nothing
+        int queries;
+        const char* hexAfterBoth;
+    };
+    // The server's pointer stands on white (240, 643) and a message may say pure red (123, 6).
+    const platform::Point white{240, 643};
+    const platform::Point red{123, 6};
+    const platform::Point start{30, 30};   // row 2, column 2: 4D1300
+    const Row rows[]{
+        {"a motion over the main window", {MotionCode, MainWindow, 0, white, red}, 0, "FF0000"},
+        {"a click", {platform::LeftClickEvent, MainWindow, 0, white, red}, 0, "FF0000"},
+        {"a message of the main window that does not say", {MotionCode, MainWindow, 0, white}, 0, "4D1300"},
+        {"the pointer leaving the main window", {MotionCode, MainWindow, 0, white, red, true}, 1, "FFFFFF"},
+        {"the main window moving", {MotionCode, MainWindow, 0, white, std::nullopt, true}, 2, "FFFFFF"},
+        {"a message of the info window", {MotionCode, InfoWindow, 0, white, platform::Point{5, 5}}, 2, "FFFFFF"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        headless::queue({MotionCode, MainWindow, 0, start, start});
+        runPass(state);
+        const int queriesBefore = headless::pointerQueries();
+        headless::queue(row.event);
+        headless::queue({platform::NoEvent});
+        runPass(state);
+        runPass(state);
+        EXPECT_EQ(headless::pointerQueries() - queriesBefore, row.queries);
+        EXPECT_EQ(text(HexValueLabel), row.hexAfterBoth);
+    }
+}
+
+TEST_F(EventLoop, BeforeAnyMessageWithAPositionThePointerIsAskedForEveryPass)
+{
+    headless::setPointer({123, 6});
+    pass(MotionCode);
+    pass(platform::NoEvent);
+    EXPECT_EQ(headless::pointerQueries(), 2);
     EXPECT_EQ(text(HexValueLabel), "FF0000");
 }
 

@@ -1,0 +1,40 @@
+// What the picker's grid must show, worked out apart from the program's drawing: the
+// palette table's colours between black gap lines, and the pick marker as a hand-drawn
+// pattern. Expectations only; reading the screen lives in screen.h.
+#pragma once
+
+#include "screen.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// The marker by offset from its centre, rows top to bottom: B black, W white, . the swatch.
+inline constexpr std::array<std::string_view, 7> MarkerPattern = {
+    "..BBB..",
+    ".BWWWB.",
+    "BWWWWWB",
+    "BWWWWWB",
+    "BWWWWWB",
+    ".BWWWB.",
+    "..BBB..",
+};
+
+struct GridPoint {
+    int x = 0;
+    int y = 0;
+};
+inline std::ostream& operator<<(std::ostream& out, GridPoint point)   // "(12, 40)"
+{
+    return out << "(" << point.x << ", " << point.y << ")";
+}
+
+// The grid's pixel at (x, y): the palette entry's colour, black on a gap line, or the
+// marker's own where a marker centred at `marker` covers it.
+Rgb expectedGridPixel(int x, int y, std::optional<GridPoint> marker = std::nullopt);
+
+// The pixels of `grid` (a block read at the grid's top-left corner) that differ from the
+// expectation, the first few described; empty when it shows the grid exactly.
+std::string gridDifferences(const ScreenBlock& grid, std::optional<GridPoint> marker);

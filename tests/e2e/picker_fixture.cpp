@@ -2,6 +2,7 @@
 
 #include "expected_grid.h"
 #include "image/palette.h"
+#include "click_delivery.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>

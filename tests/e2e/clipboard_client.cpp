@@ -231,7 +231,7 @@ bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
     return true;
 }
 
-bool ClipboardClient::resumeStalledRead(std::chrono::milliseconds timeout)
+bool ClipboardClient::resumeStalledRead(ClipboardClient& witness)
 {
     // The notice of the chunk that came while we stalled is old news.
     XSync(display, False);
@@ -240,7 +240,12 @@ bool ClipboardClient::resumeStalledRead(std::chrono::milliseconds timeout)
     }
     const Atom property = atom(ReplyProperty);
     readProperty(ownWindow, property, true);
-    return awaitNewValue(property, Clock::now() + timeout);
+    XSync(display, False);
+    // The owner learns of the deletion before it learns of the witness's request, so a chunk
+    // it still sends is set, and its notice on its way to us, before the witness has its answer.
+    witness.readText();
+    XSync(display, False);
+    return awaitNewValue(property, Clock::now());
 }
 
 void ClipboardClient::requestWithoutWaiting()

@@ -44,8 +44,9 @@ public:
     // further; false when the owner did not answer with INCR.
     bool beginIncrAndStall(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Then, later, reads on: takes the chunk waiting since and asks for the next; true when
-    // the owner still sends one.
-    bool resumeStalledRead(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // the owner still sends one. It would have by the time it answers `witness`, which asks
+    // for the clipboard after the next chunk was asked for.
+    bool resumeStalledRead(ClipboardClient& witness);
     // Asks for UTF8_STRING and does not wait for the answer.
     void requestWithoutWaiting();
     // Destroys the requestor window, as a program that quits does; nothing works after it.

@@ -8,6 +8,7 @@
 
 #include "close_requests.h"
 #include "clipboard_client.h"
+#include "click_delivery.h"
 #include "clipboard_watch.h"
 #include "image/palette.h"
 #include "picker_fixture.h"
@@ -154,6 +155,7 @@ void clickInClient(Display* display, Window window, ClientPoint point)
     const ScreenRect client = clientArea(display, window);
     movePointer(display, client.x + point.x, client.y + point.y);
     clickButton(display);
+    waitForClickDelivery(display);
 }
 
 // Without PickerRun: the test's own connection must be closed before its server dies.

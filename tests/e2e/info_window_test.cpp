@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
 #include "control_pixels.h"
@@ -50,7 +51,8 @@ constexpr std::string_view OtherProgramsText = "kept by another program";
 void clickAt(Display* display, ScreenPoint point)
 {
     movePointer(display, point.x, point.y);
-    EXPECT_TRUE(clickButton(display)) << "the click at " << point << " was never let through";
+    clickButton(display);
+    EXPECT_TRUE(waitForClickDelivery(display)) << "the click at " << point << " was never let through";
 }
 
 class InfoWindowTest : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include "expected_grid.h"
 #include "image/palette.h"
+#include "click_delivery.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>
@@ -52,6 +53,7 @@ void PickerFixture::clickAt(ClientPoint point)
 {
     run.movePointerTo(point.x, point.y);
     clickButton(run.display());
+    waitForClickDelivery(run.display());
 }
 
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)

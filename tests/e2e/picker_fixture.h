@@ -39,12 +39,16 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 
 class PickerFixture : public testing::Test {
 protected:
-    // `programEnvironment`: "NAME=value" entries added to the program's environment.
-    explicit PickerFixture(const std::vector<std::string>& programEnvironment = {}) : run({}, programEnvironment) {}
+    // `programEnvironment`: "NAME=value" entries added to the program's environment, besides
+    // the PATH that finds the fake link handler.
+    explicit PickerFixture(std::vector<std::string> programEnvironment = {})
+        : run({}, withFakeLinkHandler(std::move(programEnvironment)))
+    {
+    }
     void SetUp() override;
 
-    // Waits for the window manager to let the click through (see clickButton), never for the
-    // program: clicks made one after another reach the program as fast as a user can make them.
+    // Waits for the window manager to let the click through, never for the program: clicks
+    // made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point);
     // As a user does it: select all in the field, delete, paste from another program.
     testing::AssertionResult pasteTemplate(const std::string& text);
@@ -54,8 +58,15 @@ protected:
     // The whole grid shows the palette with one marker, on the swatch of (row, column).
     testing::AssertionResult gridShowsMarkerOn(int row, int column);
 
-    FakeLinkHandler links;   // DONATE opens no browser here
-    PickerRun run{{}, {links.pathEntry()}};
+    FakeLinkHandler links;   // DONATE opens no browser here; made before the run that uses it
+    PickerRun run;
     ClipboardClient peer{run.server().displayName};
     ClipboardWatch watch{run.server().displayName};
+
+private:
+    std::vector<std::string> withFakeLinkHandler(std::vector<std::string> environment) const
+    {
+        environment.push_back(links.pathEntry());
+        return environment;
+    }
 };

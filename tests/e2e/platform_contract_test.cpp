@@ -2,6 +2,7 @@
 // window manager, clicked through XTest.
 #include <gtest/gtest.h>
 
+#include "click_delivery.h"
 #include "platform_contract.h"
 #include "window_lookup.h"
 #include "x_input.h"
@@ -16,8 +17,8 @@ class XTestDesktop : public ContractDesktop {
 public:
     explicit XTestDesktop(Display* display) : display_(display) {}
 
-    // clickButton returns once the window manager has let the click through: a motion made
-    // before that would move the release.
+    // Waits until the window manager has let the click through before anything moves again:
+    // while its grab holds the click, a motion moves the release, round trips or not.
     void clickAt(int window, platform::Point client) override
     {
         const std::string title = "Contract " + std::to_string(window);
@@ -25,7 +26,8 @@ public:
         ASSERT_TRUE(waitUntil([&] { return (found = findWindowByTitle(display_, title)).has_value(); }, 5s));
         const ScreenRect area = clientArea(display_, *found);
         movePointer(display_, area.x + client.x, area.y + client.y);
-        ASSERT_TRUE(clickButton(display_)) << "the click was never let through";
+        clickButton(display_);
+        ASSERT_TRUE(waitForClickDelivery(display_)) << "the click was never let through";
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "program_sentinel.h"
 
+#include "click_delivery.h"
 #include "window_lookup.h"
 #include "x_input.h"
 
@@ -19,7 +20,8 @@ testing::AssertionResult infoWindowOpensAndCloses(const PickerRun& run, InfoOpen
     Display* display = run.display();
     if (opening == InfoOpening::ClickOnInfo) {
         run.movePointerTo(InfoButtonX, InfoButtonY);
-        if (!clickButton(display))
+        clickButton(display);
+        if (!waitForClickDelivery(display))
             return testing::AssertionFailure() << "the click on INFO was never let through";
     } else {
         pressKeys(display, {XK_space});

@@ -43,7 +43,9 @@ std::optional<ScreenBlock> handledReadout(const PickerRun& run)
         ADD_FAILURE() << handled.message();
         return std::nullopt;
     }
-    // The main window, enabled again, writes its labels once more: those of the pointer's place.
+    // What shows was drawn after the info window opened, a step the program took after the
+    // move; a label may still be caught cleared and not yet written, or in a disabled
+    // window's grey, so the read waits until every label shows its text.
     ScreenBlock readout;
     if (!waitUntil([&] { return readoutShowsText(readout = run.blockAt(ReadoutLabels)); }, RedrawTimeout)) {
         ADD_FAILURE() << "the readout labels never showed their text again: " << readout;

@@ -7,6 +7,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
+#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "close_requests.h"
@@ -64,6 +65,7 @@ private:
     {
         movePointer(server.display, client.x + x, client.y + y);
         clickButton(server.display);
+        waitForClickDelivery(server.display, SlowTimeout);
     }
 
     bool showsGrid()

@@ -52,7 +52,6 @@ void PickerFixture::clickAt(ClientPoint point)
 {
     run.movePointerTo(point.x, point.y);
     clickButton(run.display());
-    waitForClickDelivery(run.display());
 }
 
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)

@@ -73,7 +73,7 @@ TEST_F(StalledReaderTest, StalledIncrTransferIsDroppedAndItsTextFreed)
     EXPECT_TRUE(waitUntil([&] { return (now = resident()) <= withoutStalledReader + SlackKilobytes; }, DropTimeout))
         << "resident " << now << " kB, " << withoutStalledReader << " kB without a stalled reader";
     // Sleeping once the transfer has been dropped is part of what is checked.
-    EXPECT_FALSE(stalled.resumeStalledRead()) << "a chunk came after the transfer should have been dropped";
+    EXPECT_FALSE(stalled.resumeStalledRead(peer)) << "a chunk came after the transfer should have been dropped";
     EXPECT_TRUE(run.waitUntilIdle()) << "busy after dropping the transfer";
     EXPECT_TRUE(clipboardHolds("255,166,77")) << "the clipboard still serves the last copy";
 }

@@ -175,6 +175,8 @@ int TopWindow::handle(int event)
         if (mustStayShown()) {
             Fl_Window::handle(event);
             XMapWindow(fl_display, fl_xid(this));   // back from minimised
+            // With the keyboard too: the dialog, which the user must answer first.
+            platform::activateWindow(dialog >= 0 ? dialog : number_);
             return 1;
         }
         break;
@@ -222,10 +224,10 @@ bool TopWindow::focusFirstControl(bool backwards)
     return false;
 }
 
-// Window managers offer maximise only to windows they may resize, and then also let an
-// edge be dragged: a new size that is no maximising is undone. While an edge is being
-// dragged the request is ignored, so the same size is undone again when the drag ends;
-// a window manager that insists on a size is given in to after a few tries.
+// Where the size may change (openbox, which offers maximise only then; windows.cpp fixes
+// it elsewhere) an edge can also be dragged: a new size that is no maximising is undone,
+// and openbox takes the undo even during the drag. A window manager that insists on a
+// size is given in to after a few tries.
 void TopWindow::resize(int x, int y, int width, int height)
 {
     Fl_Window::resize(x, y, width, height);

@@ -1,5 +1,6 @@
-// Top-level windows: their numbers, placement by the outer frame, decorations, activation.
+// Top-level windows: their numbers, placement by the outer frame, fixed size, decorations, activation.
 #include "platform/fltk/layer.h"
+#include "platform/fltk/selection_server.h"
 #include "platform/fltk/top_window.h"
 #include "platform/x11/x_errors.h"
 #include "platform/fltk/x_property.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -98,24 +100,57 @@ void showPlaced(TopWindow& window, const WindowLayout& layout, const TopWindow* 
     XFlush(fl_display);
 }
 
-// A manager activates windows for us when it says it can: its check window names itself
-// (one that has ended may leave the number of its check window behind) and it lists
-// _NET_ACTIVE_WINDOW among what it supports.
-bool managerActivatesWindows()
+// The check window of the EWMH manager that runs: the root names it and it names itself
+// (one that has ended may leave the number of its check window behind).
+std::optional<Window> runningManagerCheckWindow()
 {
     const Window root = RootWindow(fl_display, fl_screen);
     const std::vector<long> check = readProperty32(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     if (check.empty())
-        return false;
+        return std::nullopt;
     std::vector<long> checkNamesItself;
     {
         const ExpectedXErrors ended(fl_display, errorCodeIn({BadWindow}));
         checkNamesItself = readProperty32(static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     }
+    if (checkNamesItself != check)
+        return std::nullopt;
+    return static_cast<Window>(check[0]);
+}
+
+// A manager activates windows for us when it says it can: it runs and lists
+// _NET_ACTIVE_WINDOW among what it supports.
+bool managerActivatesWindows()
+{
+    if (!runningManagerCheckWindow())
+        return false;
     constexpr long MostSupported = 4096;
+    const Window root = RootWindow(fl_display, fl_screen);
     const std::vector<long> supported = readProperty32(root, "_NET_SUPPORTED", XA_ATOM, MostSupported);
     const long activeWindow = static_cast<long>(atom("_NET_ACTIVE_WINDOW"));
-    return checkNamesItself == check && std::find(supported.begin(), supported.end(), activeWindow) != supported.end();
+    return std::find(supported.begin(), supported.end(), activeWindow) != supported.end();
+}
+
+// openbox offers maximise only to a window whose size may change, and it takes the size
+// back from us while an edge is being dragged (TopWindow::resize undoes the drag). Other
+// managers (metacity, xfwm4) ignore the client during a drag and keep the dragged size.
+bool managerUndoesDragsWithUs()
+{
+    const std::optional<Window> check = runningManagerCheckWindow();
+    if (!check)
+        return false;
+    const ExpectedXErrors ended(fl_display, errorCodeIn({BadWindow}));
+    return readUtf8Property(*check, "_NET_WM_NAME") == "Openbox";
+}
+
+// The border is fixed: a window may not be resized, except where maximising needs it
+// and the manager lets us undo a drag of its edge.
+void fixSize(TopWindow& window, const WindowLayout& layout)
+{
+    if (layout.hasMinimizeMaximize && managerUndoesDragsWithUs())
+        window.size_range(layout.clientWidth, layout.clientHeight);
+    else
+        window.size_range(layout.clientWidth, layout.clientHeight, layout.clientWidth, layout.clientHeight);
 }
 
 bool isViewable(Window xid)
@@ -149,11 +184,16 @@ int focusOnceViewable(void* event, void*)
     return 0;
 }
 
+// We ask only in answer to the user, but not always to input of ours: a close button, a
+// taskbar's minimise or a click on the frame reach the manager alone, and a manager that
+// prevents focus stealing refuses a request dated before the user's latest action. So the
+// request carries the server's time now.
 void requestActivation(Window xid)
 {
     if (managerActivatesWindows()) {
         constexpr long AskedByTheApplication = 1;
-        askWindowManager(xid, "_NET_ACTIVE_WINDOW", {AskedByTheApplication, static_cast<long>(fl_event_time)});
+        askWindowManager(xid, "_NET_ACTIVE_WINDOW",
+                         {AskedByTheApplication, static_cast<long>(serverTime(fl_display, xid))});
     } else if (isViewable(xid)) {
         focusWhenViewable = None;
         focusDirectly(xid);
@@ -208,7 +248,7 @@ bool openWindow(int window, const WindowLayout& layout)
     TopWindow* owner = layout.owner != window ? topWindow(layout.owner) : nullptr;
     auto created = std::make_unique<TopWindow>(window, layout);
     created->position(layout.outerX, layout.outerY);
-    created->size_range(layout.clientWidth, layout.clientHeight);
+    fixSize(*created, layout);
     created->default_cursor(FL_CURSOR_ARROW);
     showPlaced(*created, layout, owner);
     if (!fl_xid(created.get()))

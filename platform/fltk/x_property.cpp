@@ -51,6 +51,25 @@ std::vector<long> readProperty32(Window window, const char* property, Atom type,
     return values;
 }
 
+std::string readUtf8Property(Window window, const char* property)
+{
+    constexpr long MostLongs = 256;   // 1 KB: names and titles
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    const Atom utf8 = atom("UTF8_STRING");
+    if (XGetWindowProperty(fl_display, window, atom(property), 0, MostLongs, False, utf8, &actualType, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 8 && actualType == utf8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return text;
+}
+
 void setAtomList(Window window, const char* property, std::initializer_list<const char*> atoms)
 {
     std::vector<Atom> values;

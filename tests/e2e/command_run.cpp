@@ -17,15 +17,6 @@ const bool pipeSignalIgnored = [] {
     return true;
 }();
 
-std::vector<char*> pointersTo(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : strings)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 void closeDescriptor(int& descriptor)
 {
     if (descriptor >= 0)

@@ -23,15 +23,6 @@ constexpr auto RemapInterval = 200ms;
 // Descriptor on which Xvfb writes its display number: the child's fd 3.
 constexpr int DisplayNumberDescriptor = 3;
 
-std::vector<char*> pointersTo(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : strings)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 struct Launch {
     std::vector<std::string> argv;
     std::vector<std::string> environment;
@@ -299,4 +290,13 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(PollInterval);
     }
     return true;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }

@@ -47,3 +47,6 @@ void endProcess(pid_t pid);        // SIGTERM, then SIGKILL after a grace period
 
 // Polls `condition` every few milliseconds until it holds or `timeout` passes.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// The strings as the null-terminated array exec takes; they must outlive it.
+std::vector<char*> pointersTo(std::vector<std::string>& strings);

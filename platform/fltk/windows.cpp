@@ -1,6 +1,6 @@
 // Top-level windows: their numbers, placement by the outer frame, fixed size, decorations, activation.
 #include "platform/fltk/layer.h"
-#include "platform/fltk/selection_server.h"
+#include "platform/x11/selection_server.h"
 #include "platform/fltk/top_window.h"
 #include "platform/x11/x_errors.h"
 #include "platform/fltk/x_property.h"

@@ -9,7 +9,7 @@
 #include "screen.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
-#include "window_manager.h"
+#include "window_manager_requests.h"
 #include "x_input.h"
 #include "x_properties.h"
 #include "x_session.h"
@@ -147,7 +147,7 @@ protected:
     // window's messages in order, and the window manager has passed on what it had first.
     void expectNoNamedEvent() const
     {
-        ASSERT_TRUE(waitForWindowManager(display()));
+        ASSERT_TRUE(windowManagerCaughtUp(display()));
         const platform::Point mark = nextMark();
         moveTo(mark.x, mark.y);
         std::optional<platform::Event> named;

@@ -8,7 +8,6 @@
 
 #include "close_requests.h"
 #include "clipboard_client.h"
-#include "click_delivery.h"
 #include "clipboard_watch.h"
 #include "image/palette.h"
 #include "picker_fixture.h"
@@ -17,7 +16,7 @@
 #include "reference_formats.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
-#include "window_manager.h"
+#include "window_manager_requests.h"
 #include "x_input.h"
 #include "x_resources.h"
 
@@ -155,7 +154,6 @@ void clickInClient(Display* display, Window window, ClientPoint point)
     const ScreenRect client = clientArea(display, window);
     movePointer(display, client.x + point.x, client.y + point.y);
     clickButton(display);
-    waitForClickDelivery(display);
 }
 
 // Without PickerRun: the test's own connection must be closed before its server dies.
@@ -273,7 +271,7 @@ TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
     clickInClient(run.display(), *info, DonateButton);
     ASSERT_TRUE(waitUntil([&] { return !links.recordedArguments().empty(); }, WindowTimeout))
         << "DONATE handed nothing over";
-    ASSERT_TRUE(waitForWindowManager(run.display()));
+    ASSERT_TRUE(windowManagerCaughtUp(run.display()));
     EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "the second click opened another window";
 
     // The second Escape reaches the main window, where Escape closes nothing.

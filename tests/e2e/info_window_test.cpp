@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
 #include "control_pixels.h"
 #include "fake_link_handler.h"
 #include "picker_run.h"
 #include "window_lookup.h"
-#include "window_manager.h"
+#include "window_manager_requests.h"
 #include "x_input.h"
 #include "x_properties.h"
 
@@ -51,8 +50,7 @@ constexpr std::string_view OtherProgramsText = "kept by another program";
 void clickAt(Display* display, ScreenPoint point)
 {
     movePointer(display, point.x, point.y);
-    clickButton(display);
-    EXPECT_TRUE(waitForClickDelivery(display)) << "the click at " << point << " was never let through";
+    EXPECT_TRUE(clickButton(display)) << "the click at " << point << " was never let through";
 }
 
 class InfoWindowTest : public testing::Test {
@@ -161,7 +159,7 @@ protected:
     // press, the window manager's messages included.
     testing::AssertionResult donatePressHandled(Window info)
     {
-        if (!waitForWindowManager(display()))
+        if (!windowManagerCaughtUp(display()))
             return testing::AssertionFailure() << "the window manager did not answer";
         const std::size_t handedOver = links.recordedArguments().size();
         clickAt(display(), inInfoWindow(info, DonateButtonBox.x + 35, DonateButtonBox.y + 10));
@@ -438,7 +436,7 @@ TEST_F(InfoWindowTest, LinkTextIsBlueOnlyWhileThePointerIsOverItsBox)
     };
     // The window manager may still be settling the new window (focus, stacking); motion in
     // that time may reach the window before it knows what lies under the pointer.
-    ASSERT_TRUE(waitForWindowManager(display()));
+    ASSERT_TRUE(windowManagerCaughtUp(display()));
     for (const Hover& hover : hovers) {
         SCOPED_TRACE(hover.where);
         movePointer(display(), client.x + hover.clientX, client.y + hover.clientY);

@@ -6,7 +6,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "picker_run.h"
 #include "window_lookup.h"
 #include "window_manager_requests.h"
@@ -40,8 +39,7 @@ protected:
     {
         ASSERT_TRUE(run.waitForMainWindow());
         run.movePointerTo(InfoButtonX, InfoButtonY);
-        clickButton(display());
-        ASSERT_TRUE(waitForClickDelivery(display()));
+        ASSERT_TRUE(clickButton(display()));
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display(), InfoWindowTitle)).has_value(); },
                               WindowTimeout))
             << "INFO opened no window";
@@ -92,8 +90,7 @@ protected:
         ASSERT_TRUE(middle) << "the main window has no title bar";
         movePointer(display(), middle->first, middle->second);
         for (int click = 0; click < clicks; ++click)
-            clickButton(display());
-        ASSERT_TRUE(waitForClickDelivery(display()));
+            ASSERT_TRUE(clickButton(display()));
     }
 
     PickerRun run{GetParam()};

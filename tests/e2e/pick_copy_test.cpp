@@ -16,7 +16,7 @@
 #include "readout.h"
 #include "text_typing.h"
 #include "window_lookup.h"
-#include "window_manager.h"
+#include "window_manager_requests.h"
 #include "window_state.h"
 #include "x_input.h"
 #include "x_properties.h"
@@ -426,7 +426,7 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         // The program minimises through the window manager: once it has handled the options
         // (as the info window's opening and closing shows), the window manager is caught up.
         ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
-        ASSERT_TRUE(waitForWindowManager(run.display()));
+        ASSERT_TRUE(windowManagerCaughtUp(run.display()));
         ASSERT_FALSE(isMinimised(run.display(), run.mainWindow())) << "minimised by choosing an option";
 
         clickAt(run, afterClick.click);
@@ -437,7 +437,7 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         if (afterClick.minimises) {
             EXPECT_TRUE(waitUntil([&] { return isMinimised(run.display(), run.mainWindow()); }, WindowTimeout));
         } else {
-            ASSERT_TRUE(waitForWindowManager(run.display()));
+            ASSERT_TRUE(windowManagerCaughtUp(run.display()));
             EXPECT_FALSE(isMinimised(run.display(), run.mainWindow()));
         }
     }

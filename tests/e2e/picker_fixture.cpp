@@ -2,7 +2,6 @@
 
 #include "expected_grid.h"
 #include "image/palette.h"
-#include "click_delivery.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>
@@ -53,7 +52,6 @@ void PickerFixture::clickAt(ClientPoint point)
 {
     run.movePointerTo(point.x, point.y);
     clickButton(run.display());
-    waitForClickDelivery(run.display());
 }
 
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)

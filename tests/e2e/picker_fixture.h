@@ -47,8 +47,8 @@ protected:
     }
     void SetUp() override;
 
-    // Waits for the window manager to let the click through, never for the program: clicks
-    // made one after another reach the program as fast as a user can make them.
+    // Waits for the window manager to let the click through (see clickButton), never for the
+    // program: clicks made one after another reach the program as fast as a user can make them.
     void clickAt(ClientPoint point);
     // As a user does it: select all in the field, delete, paste from another program.
     testing::AssertionResult pasteTemplate(const std::string& text);

@@ -2,7 +2,6 @@
 // window manager, clicked through XTest.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "platform_contract.h"
 #include "window_lookup.h"
 #include "x_input.h"
@@ -17,8 +16,8 @@ class XTestDesktop : public ContractDesktop {
 public:
     explicit XTestDesktop(Display* display) : display_(display) {}
 
-    // Waits until the window manager has let the click through before anything moves again:
-    // while its grab holds the click, a motion moves the release, round trips or not.
+    // clickButton returns once the window manager has let the click through: a motion made
+    // before that would move the release.
     void clickAt(int window, platform::Point client) override
     {
         const std::string title = "Contract " + std::to_string(window);
@@ -26,8 +25,7 @@ public:
         ASSERT_TRUE(waitUntil([&] { return (found = findWindowByTitle(display_, title)).has_value(); }, 5s));
         const ScreenRect area = clientArea(display_, *found);
         movePointer(display_, area.x + client.x, area.y + client.y);
-        clickButton(display_);
-        ASSERT_TRUE(waitForClickDelivery(display_)) << "the click was never let through";
+        ASSERT_TRUE(clickButton(display_)) << "the click was never let through";
     }
 
 private:

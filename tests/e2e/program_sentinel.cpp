@@ -1,6 +1,5 @@
 #include "program_sentinel.h"
 
-#include "click_delivery.h"
 #include "window_lookup.h"
 #include "x_input.h"
 
@@ -20,8 +19,7 @@ testing::AssertionResult infoWindowOpensAndCloses(const PickerRun& run, InfoOpen
     Display* display = run.display();
     if (opening == InfoOpening::ClickOnInfo) {
         run.movePointerTo(InfoButtonX, InfoButtonY);
-        clickButton(display);
-        if (!waitForClickDelivery(display))
+        if (!clickButton(display))
             return testing::AssertionFailure() << "the click on INFO was never let through";
     } else {
         pressKeys(display, {XK_space});

@@ -8,6 +8,8 @@
 
 #include "expected_grid.h"
 #include "picker_run.h"
+#include "program_sentinel.h"
+#include "readout.h"
 #include "window_lookup.h"
 #include "window_manager_requests.h"
 #include "window_state.h"
@@ -23,7 +25,6 @@ constexpr auto ScreenTimeout = 5s;
 constexpr auto WindowTimeout = 15s;
 
 constexpr ScreenRect Grid{0, 0, 247, 650};
-constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
 constexpr GridPoint PanelBackground{287, 500};
 constexpr GridPoint StayOption{285, 377};
 constexpr GridPoint MinimizeOption{285, 393};
@@ -137,11 +138,12 @@ protected:
         return testing::AssertionFailure() << "the main window was not brought back and made active";
     }
 
+    // INFO must hold the keyboard focus (see handledReadout); empty, with the failure
+    // reported, when the readout could not be read.
     ScreenBlock readoutAt(GridPoint point) const
     {
         run.movePointerTo(point.x, point.y);
-        EXPECT_TRUE(run.waitUntilIdle()) << "still busy after the pointer stopped at " << point;
-        return run.blockAt(ReadoutLabels);
+        return handledReadout(run).value_or(ScreenBlock{});
     }
 
     testing::AssertionResult readoutShows(const ScreenBlock& expected) const
@@ -216,6 +218,7 @@ TEST_F(ScreenStateTest, GridShowsThePaletteWithItsMarkerExactlyAfterEveryChange)
 TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQuery)
 {
     const GridPoint blue{127, 438};   // row 33, column 9: a readout unlike every row's below
+    ASSERT_TRUE(focusInfoButton(run));
     const ScreenBlock blueReadout = readoutAt(blue);
     CoveringWindow other(run.display(), 20, 20);
     const ScreenRect client = run.client();
@@ -263,6 +266,7 @@ TEST_F(ScreenStateTest, ReadoutFollowsTheWindowMovedUnderAStillPointer)
     constexpr int Shift = 2 * 13;                    // two swatches to the right
     const GridPoint pointer{123, 6};                 // pure red, row 0, column 9
     const GridPoint afterMove{pointer.x - Shift, pointer.y};   // row 0, column 7
+    ASSERT_TRUE(focusInfoButton(run));
     const ScreenBlock shiftedReadout = readoutAt(afterMove);
     ASSERT_NE(readoutAt(pointer), shiftedReadout);
 

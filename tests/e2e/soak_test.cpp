@@ -7,7 +7,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "close_requests.h"
@@ -92,7 +91,6 @@ public:
     {
         run.movePointerTo(x, y);
         clickButton(run.display());
-        waitForClickDelivery(run.display());
     }
 
     void wanderOverTheWindow()

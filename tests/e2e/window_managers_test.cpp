@@ -6,7 +6,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "close_requests.h"
 #include "picker_run.h"
@@ -75,7 +74,6 @@ protected:
             << "another window covers the main window's point " << point.x << ", " << point.y;
         run->movePointerTo(point.x, point.y);
         clickButton(run->display());
-        waitForClickDelivery(run->display());
     }
 
     testing::AssertionResult focusReaches(Window window)

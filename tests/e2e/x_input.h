@@ -1,7 +1,7 @@
 // Pointer and keyboard input injected through XTest, as if a user did it.
-// Each call returns once the server has taken its input in (a round trip). A click on a
-// client window may then still be held in the window manager's grab, and a motion made
-// meanwhile moves its release: see click_delivery.h. Nothing here waits for the program.
+// Each call returns once the server has taken its input in, not only once it is sent; a
+// click, once the window manager has let it through as well. Nothing here waits for the
+// program's reaction.
 #pragma once
 
 #include <X11/Xlib.h>

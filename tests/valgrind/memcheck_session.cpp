@@ -7,7 +7,6 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "click_delivery.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "close_requests.h"
@@ -65,7 +64,6 @@ private:
     {
         movePointer(server.display, client.x + x, client.y + y);
         clickButton(server.display);
-        waitForClickDelivery(server.display, SlowTimeout);
     }
 
     bool showsGrid()

@@ -33,6 +33,14 @@ constexpr int PicksPerFormat = 2;
 constexpr int WarmUpPicks = 1000;
 constexpr long AllowedPeakGrowthKb = 1024;
 
+// AddressSanitizer holds freed blocks in a quarantine of up to 256 MB before reusing them, so
+// there the peak grows whatever the program does; LeakSanitizer checks for leaks at exit instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PeakGrowthIsMeaningful = false;
+#else
+constexpr bool PeakGrowthIsMeaningful = true;
+#endif
+
 constexpr int FormatCount = 7;
 constexpr int YourStringFormat = 6;
 constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
@@ -191,8 +199,9 @@ TEST(Soak, ThousandsOfMotionsPicksAndInfoWindowsCopyRightWithoutGrowing)
     const long peakAtEnd = peakResidentKb(run.pid());
 
     ASSERT_GT(peakAfterWarmUp, 0);
-    EXPECT_LT(peakAtEnd - peakAfterWarmUp, AllowedPeakGrowthKb)
-        << "peak RSS " << peakAfterWarmUp << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end";
+    if (PeakGrowthIsMeaningful)
+        EXPECT_LT(peakAtEnd - peakAfterWarmUp, AllowedPeakGrowthKb)
+            << "peak RSS " << peakAfterWarmUp << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end";
     RecordProperty("peak_rss_after_warm_up_kb", std::to_string(peakAfterWarmUp));
     RecordProperty("peak_rss_at_end_kb", std::to_string(peakAtEnd));
     RecordProperty("template_edits", std::to_string(templateEdits));

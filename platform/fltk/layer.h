@@ -7,7 +7,6 @@
 
 #include <X11/Xlib.h>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 

@@ -35,7 +35,7 @@ constexpr long AllowedPeakGrowthKb = 1024;
 
 // AddressSanitizer holds freed blocks in a quarantine of up to 256 MB before reusing them, so
 // there the peak grows whatever the program does; LeakSanitizer checks for leaks at exit instead.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORVEL_SANITIZED_BUILD)
 constexpr bool PeakGrowthIsMeaningful = false;
 #else
 constexpr bool PeakGrowthIsMeaningful = true;

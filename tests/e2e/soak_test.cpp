@@ -199,9 +199,10 @@ TEST(Soak, ThousandsOfMotionsPicksAndInfoWindowsCopyRightWithoutGrowing)
     const long peakAtEnd = peakResidentKb(run.pid());
 
     ASSERT_GT(peakAfterWarmUp, 0);
-    if (PeakGrowthIsMeaningful)
+    if (PeakGrowthIsMeaningful) {
         EXPECT_LT(peakAtEnd - peakAfterWarmUp, AllowedPeakGrowthKb)
             << "peak RSS " << peakAfterWarmUp << " kB after " << WarmUpPicks << " picks, " << peakAtEnd << " kB at the end";
+    }
     RecordProperty("peak_rss_after_warm_up_kb", std::to_string(peakAfterWarmUp));
     RecordProperty("peak_rss_at_end_kb", std::to_string(peakAtEnd));
     RecordProperty("template_edits", std::to_string(templateEdits));

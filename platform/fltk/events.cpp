@@ -137,7 +137,9 @@ void readConnection(int, void*)
 // Hands FLTK one message after another until one concerns our windows, waiting up to
 // `timeout` once when none has been read. Fl::wait only ever starts with nothing read
 // and undrawn, so FLTK finds no batch of its own to dispatch; timers and other
-// descriptors run inside it as usual.
+// descriptors run inside it as usual. A fetch that must not wait only sends what is
+// buffered and reads what has come: FLTK's wait would also look at every descriptor,
+// which the wait that follows a fetch of nothing does anyway.
 void fetchOurs(double timeout)
 {
     bool waited = false;
@@ -146,9 +148,13 @@ void fetchOurs(double timeout)
             continue;
         if (waited)
             return;
-        fetching = true;
-        Fl::wait(timeout);
-        fetching = false;
+        if (timeout > 0) {
+            fetching = true;
+            Fl::wait(timeout);
+            fetching = false;
+        } else {
+            XEventsQueued(fl_display, QueuedAfterFlush);
+        }
         waited = true;
     }
 }

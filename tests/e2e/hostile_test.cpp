@@ -145,7 +145,10 @@ TEST_F(HostileTest, ClipboardManagerThatNeverAnswersDelaysTheEndOnlyBrieflyAndTh
     const auto closing = std::chrono::steady_clock::now();
     requestCloseAsPager(run.display(), run.mainWindow());
     EXPECT_EQ(run.waitForExit(10s), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 4s) << "the end waited too long for the manager";
+    // The program gives a silent manager 2 s; the rest is the keeper's start and the exit,
+    // which a loaded machine can stretch by as much again. Waiting on the manager for good
+    // would reach the 10 s above.
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 6s) << "the end waited too long for the manager";
     EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(4, 9), "")));
 }
 

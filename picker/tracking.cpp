@@ -20,6 +20,8 @@ static Color24 colourUnderPointer(const PickerState& picker)
 // message says nothing of it finds it where the last one put it, as any move since is a
 // message still to come. The server is asked (a round trip) only where no message tells:
 // before the first one, after the window lost track, and for the info window's messages.
+// An answer outside the window stands in the same way: the pointer can only come in
+// with a message of ours (it enters, or the window moves or appears under it).
 static platform::Point pointerOf(PickerState& picker, const platform::Event& event)
 {
     const bool ofMainWindow = event.window == MainWindow;
@@ -30,8 +32,9 @@ static platform::Point pointerOf(PickerState& picker, const platform::Event& eve
     const bool movesNothing = event.code == platform::NoEvent || (ofMainWindow && !event.pointerLost);
     if (movesNothing && picker.pointerFollowed)
         return {picker.pointerX, picker.pointerY};
-    picker.pointerFollowed = false;
-    return platform::pointerInClient(MainWindow);
+    const platform::Point asked = platform::pointerInClient(MainWindow);
+    picker.pointerFollowed = asked.x < 0;
+    return asked;
 }
 
 void followPointer(PickerState& picker, platform::Point pointer)

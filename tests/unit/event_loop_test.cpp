@@ -69,9 +69,11 @@ TEST_F(EventLoop, CopiesTheGridToTheScreenOnlyWhenItChangedOrWasLost)
     }
 }
 
+// An answer inside the window does not stand: another window may lie over it there, and
+// motion over that one is no message of ours.
 TEST_F(EventLoop, TheTrailingEmptyPassReadsThePointerWhereItIsThen)
 {
-    moveTo(10, 10);
+    pass(MotionCode, MainWindow, 0, platform::Point{10, 10});   // a message that does not say
     headless::setPointer({123, 6});   // the pointer moved on, but nothing was fetched for it
     pass(platform::NoEvent);
     EXPECT_EQ(state.event.code, 0);
@@ -114,6 +116,30 @@ TEST_F(EventLoop, AsksTheServerForThePointerOnlyWhereNoMessageTellsWhereItIs)
         EXPECT_EQ(headless::pointerQueries() - queriesBefore, row.queries);
         EXPECT_EQ(text(HexValueLabel), row.hexAfterBoth);
     }
+}
+
+// Outside the main window the pointer can come back in only with a message of ours, so
+// one answer serves every pass until such a message: the window manager's stream of
+// messages at start-up costs one round trip, not one a message.
+TEST_F(EventLoop, AnAnswerOutsideTheWindowStandsUntilAMessageSaysOtherwise)
+{
+    const platform::Point outside{-1, -1};
+    headless::setPointer(outside);
+    pass(MotionCode);                                            // a message that does not say
+    pass(MotionCode);
+    pass(platform::NoEvent);
+    EXPECT_EQ(headless::pointerQueries(), 1);
+    EXPECT_EQ(text(HexValueLabel), "000000");
+
+    headless::queue({MotionCode, MainWindow, 0, std::nullopt, std::nullopt, true});   // the window moved
+    runPass(state);
+    EXPECT_EQ(headless::pointerQueries(), 2);
+
+    const platform::Point red{123, 6};
+    headless::queue({MotionCode, MainWindow, 0, red, red});   // it enters
+    runPass(state);
+    EXPECT_EQ(text(HexValueLabel), "FF0000");
+    EXPECT_EQ(headless::pointerQueries(), 2);
 }
 
 TEST_F(EventLoop, BeforeAnyMessageWithAPositionThePointerIsAskedForEveryPass)

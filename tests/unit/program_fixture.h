@@ -27,8 +27,15 @@ protected:
         runPass(state);
     }
 
-    void moveTo(int x, int y) { pass(MotionCode, 0, 0, platform::Point{x, y}); }
-    void clickAt(int x, int y) { pass(platform::LeftClickEvent, 0, 0, platform::Point{x, y}); }
+    // A motion or a click of the main window, which says where it happened as the server's do.
+    void moveTo(int x, int y) { passSaying(MotionCode, {x, y}); }
+    void clickAt(int x, int y) { passSaying(platform::LeftClickEvent, {x, y}); }
+
+    void passSaying(int code, platform::Point pointer)
+    {
+        headless::queue({code, MainWindow, 0, pointer, pointer});
+        runPass(state);
+    }
 
     static std::string text(int control)
     {

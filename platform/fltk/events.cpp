@@ -1,7 +1,8 @@
 // The event queue: one entry per X message that concerns our windows. Each fetch hands
 // FLTK at most one X message, so a burst of input is handled exactly as if it had come
 // slowly; a message whose handling raised a click, control or close event yields that
-// event in place of its own code. Clipboard traffic never counts as activity.
+// event in place of its own code. Clipboard traffic and property notices never count as
+// activity.
 #include "platform/fltk/clipboard.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
@@ -75,6 +76,14 @@ bool pointerLost(const XEvent& xevent)
     }
 }
 
+// Property notices are the bookkeeping of FLTK, the window manager and our own
+// property writes (some sixty as a window opens): FLTK still sees them, but they change
+// nothing the program shows, so they are no activity.
+bool isActivity(const XEvent& xevent)
+{
+    return xevent.type != PropertyNotify;
+}
+
 // Sees each X message before FLTK does; true when the message is used up here.
 bool noteMessage(const XEvent& xevent)
 {
@@ -82,7 +91,7 @@ bool noteMessage(const XEvent& xevent)
     if (handleClipboardEvent(xevent))
         return true;
     const int window = windowNumberOfXid(xevent.xany.window);
-    if (window >= 0) {
+    if (window >= 0 && isActivity(xevent)) {
         queue.push_back({RawMessageBase + xevent.type, window, 0, pointerOf(xevent, window), pointerLost(xevent)});
         handlingOurMessage = true;
     }

@@ -161,6 +161,9 @@ void fetchOurs(double timeout)
             fetching = true;
             Fl::wait(timeout);
             fetching = false;
+            // The flush inside FLTK's wait can read messages, which FLTK then hands out
+            // itself: none of them is in hand any more.
+            handlingOurMessage = false;
         } else {
             XEventsQueued(fl_display, QueuedAfterFlush);
         }
@@ -191,11 +194,12 @@ void startEventCapture()
 void raiseEvent(int code, int window, int control)
 {
     Event raised{code, window, control, std::nullopt, false};
-    if (handlingOurMessage && queue.back().window == window) {
+    const bool inHand = handlingOurMessage && !queue.empty();
+    if (inHand && queue.back().window == window) {
         raised.pointer = queue.back().pointer;
         raised.pointerLost = queue.back().pointerLost;
     }
-    if (handlingOurMessage)
+    if (inHand)
         queue.back() = raised;
     else
         queue.push_back(raised);

@@ -144,9 +144,9 @@ void readConnection(int, void*)
 }
 
 // Hands FLTK one message after another until one concerns our windows, waiting up to
-// `timeout` once when none has been read. Fl::wait only ever starts with nothing read
-// and undrawn, so FLTK finds no batch of its own to dispatch; timers and other
-// descriptors run inside it as usual. A fetch that must not wait only sends what is
+// `timeout` once when none has been read. Fl::wait starts with nothing read and undrawn,
+// so FLTK rarely finds a batch of its own to dispatch (only what its flush reads); timers
+// and other descriptors run inside it as usual. A fetch that must not wait only sends what is
 // buffered and reads what has come: FLTK's wait would also look at every descriptor,
 // which the wait that follows a fetch of nothing does anyway.
 void fetchOurs(double timeout)

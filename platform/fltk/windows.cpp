@@ -59,8 +59,10 @@ void setDecorations(Window xid, bool hasMinimizeMaximize)
 }
 
 // North-west gravity makes the window manager put the frame's corner, not the client's,
-// at the requested position. FLTK creates the window pulled onto the screen; the move puts
-// it back where asked, partly off the screen if need be.
+// at the requested position. FLTK creates the window pulled onto the screen; where it did,
+// the move puts it back where asked, partly off the screen if need be. A move to where the
+// window already is would be no news to most managers, but twm takes it for a request of
+// the client's corner and shifts the framed window by its border, after the first paint.
 void placeOuterFrame(Window xid, int outerX, int outerY)
 {
     XSizeHints* hints = XAllocSizeHints();
@@ -72,7 +74,16 @@ void placeOuterFrame(Window xid, int outerX, int outerY)
     hints->win_gravity = NorthWestGravity;
     XSetWMNormalHints(fl_display, xid, hints);
     XFree(hints);
-    XMoveWindow(fl_display, xid, outerX, outerY);
+    Window root = None;
+    int createdX = 0;
+    int createdY = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(fl_display, xid, &root, &createdX, &createdY, &width, &height, &border, &depth);
+    if (createdX != outerX || createdY != outerY)
+        XMoveWindow(fl_display, xid, outerX, outerY);
 }
 
 // A dialog says so before it is mapped: transient for its owner, of the dialog type and

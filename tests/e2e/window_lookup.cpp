@@ -213,6 +213,27 @@ std::optional<Window> focusWindow(Display* display)
     return focus;
 }
 
+bool keysReach(Display* display, Window client)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == client)
+        return true;
+    if (focus != PointerRoot)
+        return false;
+    Window root = None;
+    Window underPointer = None;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &underPointer, &rootX, &rootY, &windowX, &windowY,
+                  &buttons);
+    return underPointer != None && underPointer == topLevelOf(display, client);
+}
+
 std::optional<Window> topLevelOf(Display* display, Window client)
 {
     return frameWindowOf(display, client);

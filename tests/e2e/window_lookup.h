@@ -24,6 +24,10 @@ std::optional<Window> activeWindow(Display* display);
 // The window that has the keyboard focus (XGetInputFocus): where keys go under any window
 // manager or none. Nothing while the focus is None or follows the pointer (PointerRoot).
 std::optional<Window> focusWindow(Display* display);
+// True when typed keys go to `client`: it has the focus, or the focus follows the pointer
+// (PointerRoot, where a focus-follows-mouse manager such as twm may leave it) and the pointer
+// is over the client's window.
+bool keysReach(Display* display, Window client);
 
 ScreenRect clientArea(Display* display, Window window);   // on screen, border excluded
 

@@ -76,13 +76,17 @@ protected:
         clickButton(run->display());
     }
 
+    // twm follows the pointer: it may leave the focus on PointerRoot, where keys go to the
+    // window under the pointer, which is the one just opened or returned to.
     testing::AssertionResult focusReaches(Window window)
     {
-        std::optional<Window> focus;
-        if (waitUntil([&] { return (focus = focusWindow(run->display())) == window; }, WindowTimeout))
+        if (waitUntil([&] { return keysReach(run->display(), window); }, WindowTimeout))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the keyboard focus is on 0x" << std::hex << focus.value_or(None)
-                                           << ", not on 0x" << window;
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(run->display(), &focus, &revertTo);
+        return testing::AssertionFailure() << "the keyboard focus is on 0x" << std::hex << focus << ", not on 0x"
+                                           << window << " nor on the pointer over it";
     }
 
     testing::AssertionResult clickCopies(ClientPoint point, const std::string& expected)

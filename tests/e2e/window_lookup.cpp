@@ -203,11 +203,17 @@ std::optional<Window> activeWindow(Display* display)
     return windowProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
 }
 
-std::optional<Window> focusWindow(Display* display)
+Window inputFocus(Display* display)
 {
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(display, &focus, &revertTo);
+    return focus;
+}
+
+std::optional<Window> focusWindow(Display* display)
+{
+    const Window focus = inputFocus(display);
     if (focus == None || focus == PointerRoot)
         return std::nullopt;
     return focus;
@@ -215,9 +221,7 @@ std::optional<Window> focusWindow(Display* display)
 
 bool keysReach(Display* display, Window client)
 {
-    Window focus = None;
-    int revertTo = 0;
-    XGetInputFocus(display, &focus, &revertTo);
+    const Window focus = inputFocus(display);
     if (focus == client)
         return true;
     if (focus != PointerRoot)

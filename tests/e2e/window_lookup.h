@@ -21,8 +21,10 @@ std::vector<Window> titledWindows(Display* display);
 std::optional<Window> findWindowByTitle(Display* display, std::string_view title);
 // The client window the window manager names active (_NET_ACTIVE_WINDOW), if any.
 std::optional<Window> activeWindow(Display* display);
-// The window that has the keyboard focus (XGetInputFocus): where keys go under any window
-// manager or none. Nothing while the focus is None or follows the pointer (PointerRoot).
+// The keyboard focus as the server holds it: a window, None or PointerRoot.
+Window inputFocus(Display* display);
+// The window that has the keyboard focus: where keys go under any window manager or none.
+// Nothing while the focus is None or follows the pointer (PointerRoot).
 std::optional<Window> focusWindow(Display* display);
 // True when typed keys go to `client`: it has the focus, or the focus follows the pointer
 // (PointerRoot, where a focus-follows-mouse manager such as twm may leave it) and the pointer

@@ -82,11 +82,8 @@ protected:
     {
         if (waitUntil([&] { return keysReach(run->display(), window); }, WindowTimeout))
             return testing::AssertionSuccess();
-        Window focus = None;
-        int revertTo = 0;
-        XGetInputFocus(run->display(), &focus, &revertTo);
-        return testing::AssertionFailure() << "the keyboard focus is on 0x" << std::hex << focus << ", not on 0x"
-                                           << window << " nor on the pointer over it";
+        return testing::AssertionFailure() << "the keyboard focus is on 0x" << std::hex << inputFocus(run->display())
+                                           << ", not on 0x" << window << " nor on the pointer over it";
     }
 
     testing::AssertionResult clickCopies(ClientPoint point, const std::string& expected)

@@ -12,6 +12,7 @@
 #include <FL/x.H>
 
 #include <deque>
+#include <vector>
 
 // FLTK's own step that shows a message to every Fl::add_system_handler, noteMessage among
 // them, before FLTK handles it; true when one of them used it up. Not in FLTK's headers.
@@ -27,6 +28,11 @@ constexpr int RawMessageBase = 100;
 
 std::deque<Event> queue;
 bool handlingOurMessage = false;   // the newest entry is the raw one of the message in hand
+bool fetching = false;             // inside a fetch, which takes the messages one by one
+// FLTK's wait hands out by itself every message it finds read already (its flush can read
+// them). Once one of ours is queued, the rest wait here and go back to Xlib's queue when
+// the wait returns, so each is still a fetch of its own.
+std::vector<XEvent> heldBack;
 
 Point inClientArea(int window, int x, int y)
 {
@@ -87,6 +93,10 @@ bool isActivity(const XEvent& xevent)
 // Sees each X message before FLTK does; true when the message is used up here.
 bool noteMessage(const XEvent& xevent)
 {
+    if (fetching && !queue.empty()) {
+        heldBack.push_back(xevent);
+        return true;
+    }
     handlingOurMessage = false;
     if (handleClipboardEvent(xevent))
         return true;
@@ -129,8 +139,6 @@ bool dispatchOneMessage()
     return true;
 }
 
-bool fetching = false;   // inside a fetch, which takes the messages one by one
-
 // FLTK's own reading of the connection would hand it every message read so far before
 // the loop could look at the first; during a fetch this only reads. Modal loops of
 // FLTK's own (a message box) wait without fetching and get everything at once.
@@ -143,10 +151,17 @@ void readConnection(int, void*)
     }
 }
 
+void putBackHeldMessages()
+{
+    for (auto held = heldBack.rbegin(); held != heldBack.rend(); ++held)
+        XPutBackEvent(fl_display, &*held);
+    heldBack.clear();
+}
+
 // Hands FLTK one message after another until one concerns our windows, waiting up to
-// `timeout` once when none has been read. Fl::wait starts with nothing read and undrawn,
-// so FLTK rarely finds a batch of its own to dispatch (only what its flush reads); timers
-// and other descriptors run inside it as usual. A fetch that must not wait only sends what is
+// `timeout` once when none has been read. Fl::wait starts with nothing read and undrawn;
+// a batch its flush reads is held back after our first message; timers and other
+// descriptors run inside it as usual. A fetch that must not wait only sends what is
 // buffered and reads what has come: FLTK's wait would also look at every descriptor,
 // which the wait that follows a fetch of nothing does anyway.
 void fetchOurs(double timeout)
@@ -161,6 +176,7 @@ void fetchOurs(double timeout)
             fetching = true;
             Fl::wait(timeout);
             fetching = false;
+            putBackHeldMessages();
             // The flush inside FLTK's wait can read messages, which FLTK then hands out
             // itself: none of them is in hand any more.
             handlingOurMessage = false;

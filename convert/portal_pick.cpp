@@ -177,14 +177,18 @@ PickResult pickOnBus(sd_bus* bus, const SignalWatch& signals)
     sd_bus_message* reply = nullptr;
     const int called = sd_bus_call_method(bus, PortalService, PortalObject, ScreenshotInterface, "PickColor", &error,
                                           &reply, "sa{sv}", "", 1, "handle_token", "s", token.c_str());
-    if (called < 0) {
+    // A signal can cut the call itself short; the portal has made the request all the same,
+    // under the handle the token gives, and it must be closed like one that is waiting.
+    const bool interrupted = called < 0 && signals.received() != 0;
+    if (called < 0 && !interrupted) {
         pick.result = failed(callFailure(error, called));
     } else {
         const char* handle = nullptr;
-        if (sd_bus_message_read(reply, "o", &handle) >= 0)
+        if (!interrupted && sd_bus_message_read(reply, "o", &handle) >= 0)
             pick.handle = handle;
-        pick.portal = sd_bus_message_get_sender(reply) ? sd_bus_message_get_sender(reply) : "";
-        if (!awaitResult(bus, pick, signals)) {
+        if (!interrupted && sd_bus_message_get_sender(reply))
+            pick.portal = sd_bus_message_get_sender(reply);
+        if (interrupted || !awaitResult(bus, pick, signals)) {
             // Ends the portal's dialog too: nobody will read its answer.
             sd_bus_set_method_call_timeout(bus, CloseTimeoutMicroseconds);
             sd_bus_call_method(bus, PortalService, pick.handle.c_str(), RequestInterface, "Close", nullptr, nullptr, "");

@@ -26,4 +26,6 @@ struct PickerState {
     int markerX = 0;               // marker centre in the palette image
     int markerY = 0;
     ColorReadout currentReadout;   // derived last; a copy takes its text from here
+    // The palette image's revision when pointerX/Y were last followed; 0 before the first pass.
+    std::uint64_t followedRevision = 0;
 };

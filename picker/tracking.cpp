@@ -48,9 +48,17 @@ void followPointer(PickerState& picker, platform::Point pointer)
     picker.heldColor = picker.readoutColor;
 }
 
+// The pass after each message mostly finds the pointer where the last pass left it, over
+// the same image: following it again would compute and show the readout already shown.
 void trackPointer(PickerState& picker, const platform::Event& event)
 {
     paintPalette(picker.paletteImage);
-    followPointer(picker, pointerOf(picker, event));
+    const platform::Point pointer = pointerOf(picker, event);
+    const bool followedAlready = picker.followedRevision == picker.paletteImage.revision &&
+                                 pointer.x == picker.pointerX && pointer.y == picker.pointerY;
+    if (followedAlready)
+        return;
+    followPointer(picker, pointer);
     showReadout(picker.currentReadout);
+    picker.followedRevision = picker.paletteImage.revision;
 }

@@ -1,5 +1,6 @@
 #include "platform/fltk/control_widgets.h"
 
+#include "platform/fltk/character_widths.h"
 #include "platform/fltk/visible_lines.h"
 
 #include <FL/Fl.H>
@@ -21,13 +22,12 @@ const Fl_Color LinkHoverColor = fl_rgb_color(0, 0, 255);
 std::vector<platform::VisibleLine> linesOf(const char* text, int width, int mostLines, bool wrap)
 {
     return platform::visibleLines(text ? text : "", {static_cast<double>(width), mostLines, wrap},
-                                  [](std::string_view character) {
-                                      return fl_width(character.data(), static_cast<int>(character.size()));
-                                  });
+                                  platform::characterWidth);
 }
 
 // Symbols off: "@" is a character like any other. Laid out as fl_draw() lays out labels;
-// a text with more lines than its box holds shows from its first line on.
+// a text with more lines than its box holds shows from its first line on. A text that fits
+// its box is drawn without setting a clip, which costs the X server two requests a caption.
 void drawLiteral(const Fl_Label* label, int x, int y, int width, int height, Fl_Align align)
 {
     fl_font(label->font, label->size);
@@ -41,10 +41,13 @@ void drawLiteral(const Fl_Label* label, int x, int y, int width, int height, Fl_
         align = (align & ~FL_ALIGN_BOTTOM) | FL_ALIGN_TOP;
     }
     const int lineCount = static_cast<int>(lines.size());
+    const bool fits = lineCount * lineHeight <= height &&
+                      std::ranges::all_of(lines, [width](const platform::VisibleLine& line) { return line.width <= width; });
+    const bool clips = (align & FL_ALIGN_CLIP) && !fits;
     int baseline = align & FL_ALIGN_BOTTOM ? y + height - (lineCount - 1) * lineHeight
                    : align & FL_ALIGN_TOP  ? y + lineHeight
                                            : y + (height - lineCount * lineHeight) / 2 + lineHeight;
-    if (align & FL_ALIGN_CLIP)
+    if (clips)
         fl_push_clip(x, y, width, height);
     for (const platform::VisibleLine& line : lines) {
         const int lineWidth = static_cast<int>(line.width + 0.5);
@@ -54,7 +57,7 @@ void drawLiteral(const Fl_Label* label, int x, int y, int width, int height, Fl_
         fl_draw(line.text.data(), static_cast<int>(line.text.size()), left, baseline - fl_descent());
         baseline += lineHeight;
     }
-    if (align & FL_ALIGN_CLIP)
+    if (clips)
         fl_pop_clip();
 }
 

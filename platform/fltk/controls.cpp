@@ -91,12 +91,9 @@ void showText(const Control& control, std::string_view text)
         field->position(0);   // show the text from its start
         return;
     }
+    // Every caption lies inside its control, so this damages the control (and, for one
+    // without a box, the window behind it): the new caption is drawn at the next flush.
     control.widget->copy_label(std::string(text).c_str());
-    if (control.widget->box() != FL_NO_BOX)
-        control.widget->redraw();
-    else
-        control.widget->window()->damage(FL_DAMAGE_ALL, control.widget->x(), control.widget->y(),
-                                          control.widget->w(), control.widget->h());
 }
 
 bool showsText(const Control& control, std::string_view text)

@@ -1,5 +1,7 @@
 #include "platform/fltk/visible_lines.h"
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -97,10 +99,32 @@ VisibleLine nextLine(std::string_view text, std::size_t& at, const LineRoom& roo
     return {std::move(line.text), line.width};
 }
 
+// Most captions are one short line that fits, which needs no laying out step by step:
+// nothing when the text holds a newline, tab or control character, or passes the edge.
+std::optional<VisibleLine> wholeLineThatFits(std::string_view text, const LineRoom& room, const CharacterWidth& widthOf)
+{
+    if (text.size() >= MostCharactersPerLine)
+        return std::nullopt;
+    double width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::nullopt;
+        const std::size_t length = characterLength(text, at);
+        width += widthOf(text.substr(at, length));
+        at += length;
+    }
+    if (width > room.width)
+        return std::nullopt;
+    return VisibleLine{std::string(text), width};
+}
+
 }  // namespace
 
 std::vector<VisibleLine> visibleLines(std::string_view text, const LineRoom& room, const CharacterWidth& widthOf)
 {
+    if (std::optional<VisibleLine> whole = wholeLineThatFits(text, room, widthOf))
+        return {std::move(*whole)};
     std::vector<VisibleLine> lines;
     std::size_t at = 0;
     do

@@ -93,6 +93,8 @@ TEST_F(Pick, HeldColourStaysWhatTheTrackingShowedNotTheClickedColour)
     clickAt(12, 40);
     EXPECT_EQ(text(HexValueLabel), "1A0A00") << "right after the pick the labels show the pick";
     EXPECT_EQ(state.picker.heldColor, Black);
+    pass(platform::NoEvent);
+    EXPECT_EQ(text(HexValueLabel), "000000") << "the pointer has not moved, but the image has: it is followed again";
 }
 
 TEST_F(Pick, MinimizesAfterEveryClickOnlyWhenAsked)

@@ -51,6 +51,10 @@ TEST(VisibleLines, LaysOutAsTheToolkitDoesButOnlyWhatCanShow)
     const LayoutCase cases[] = {
         {"empty text", "", wrapped, {""}},
         {"fits on one line", "ab cd", wrapped, {"ab cd"}},
+        {"a line exactly as wide as the box fits", "aaaaaaaaaa", wrapped, {"aaaaaaaaaa"}},
+        {"spaces at the end of a line stay", "ab  ", wrapped, {"ab  "}},
+        {"the character limit ends a line that would fit", std::string(600, 'i'), {2000, 2, false},
+         {std::string(MostCharactersPerLine, 'i')}},
         {"breaks before the word that would pass the edge", "aaa bbb ccc ddd", {40, 3, true}, {"aaa", "bbb", "ccc"}},
         {"narrow characters fit more", "iiiii iiiii iiiii", wrapped, {"iiiii iiiii iiiii"}},
         {"a word wider than the box stands alone, cut after the edge",

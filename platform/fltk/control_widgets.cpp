@@ -1,6 +1,7 @@
 #include "platform/fltk/control_widgets.h"
 
 #include "platform/fltk/character_widths.h"
+#include "platform/fltk/layer.h"
 #include "platform/fltk/visible_lines.h"
 
 #include <FL/Fl.H>
@@ -54,7 +55,7 @@ void drawLiteral(const Fl_Label* label, int x, int y, int width, int height, Fl_
         const int left = align & FL_ALIGN_LEFT    ? x
                          : align & FL_ALIGN_RIGHT ? x + width - lineWidth
                                                   : x + (width - lineWidth) / 2;
-        fl_draw(line.text.data(), static_cast<int>(line.text.size()), left, baseline - fl_descent());
+        platform::drawString(line.text, left, baseline - fl_descent());
         baseline += lineHeight;
     }
     if (clips)

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class Fl_Window;
@@ -38,6 +39,12 @@ void forgetControlsOf(int window);            // the widgets go with their windo
 std::optional<Box> repaintLastPixels(int window);
 void forgetPaintOf(int window);            // frees the window's server-side copy
 void freePaintCopies();
+
+// ---- Text drawing (text_drawing.cpp)
+// Draws `text` as fl_draw(text, x, y) does, in fl_font() and fl_color() within the clip,
+// but into our windows through a drawing kept for each window.
+void drawString(std::string_view text, int x, int y);
+void forgetTextDrawingOf(int window);          // before its X window goes
 
 // ---- Pixel upload (pixel_upload.cpp)
 // Puts the pixels into the pixmap (of their size) at its top-left corner, exactly on a

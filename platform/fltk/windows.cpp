@@ -286,6 +286,7 @@ void closeWindow(int window)
         focusWhenViewable = None;
     closeAcceleratedScreenOf(window);
     forgetPaintOf(window);
+    forgetTextDrawingOf(window);
     forgetControlsOf(window);
     found->second->close();
     openWindows.erase(found);

@@ -2,6 +2,7 @@
 
 #include "picker/grid_geometry.h"
 #include "picker/main_window.h"
+#include "picker/tracking.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void handleLeftClick(PickerState& picker)
 {
     if (insidePalette(picker.pointerX, picker.pointerY)) {
         markPointedSwatch(picker);
-        picker.currentReadout = computeReadout(picker.clickedColor);
-        showReadout(picker.currentReadout);
+        showReadoutOf(picker, picker.clickedColor);
     }
     copyReadout(picker.currentReadout);
     minimizeIfChosen();

@@ -7,6 +7,9 @@
 #include "colour/readout.h"
 #include "image/raster.h"
 
+#include <cstdint>
+#include <optional>
+
 // A marker centre outside the palette image: no marker has been drawn yet.
 inline constexpr int NoMarkerPosition = 800;
 
@@ -25,7 +28,8 @@ struct PickerState {
     Color24 clickedColor = 0;
     int markerX = 0;               // marker centre in the palette image
     int markerY = 0;
-    ColorReadout currentReadout;   // derived last; a copy takes its text from here
+    std::optional<Color24> shownColor;   // the readout labels show its values; none at first
+    ColorReadout currentReadout;   // the readout of shownColor; a copy takes its text from here
     // The palette image's revision when pointerX/Y were last followed; 0 before the first pass.
     std::uint64_t followedRevision = 0;
 };

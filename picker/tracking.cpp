@@ -44,8 +44,17 @@ void followPointer(PickerState& picker, platform::Point pointer)
     picker.cellColumn = cellIndex(pointer.x, picker.cellColumn);
     picker.cellRow = cellIndex(pointer.y, picker.cellRow);
     picker.readoutColor = colourUnderPointer(picker);
-    picker.currentReadout = computeReadout(picker.readoutColor);
     picker.heldColor = picker.readoutColor;
+}
+
+// Most motions at a mouse's pace stay on one swatch: its values are on the labels already.
+void showReadoutOf(PickerState& picker, Color24 colour)
+{
+    if (picker.shownColor == colour)
+        return;
+    picker.currentReadout = computeReadout(colour);
+    showReadout(picker.currentReadout);
+    picker.shownColor = colour;
 }
 
 // The pass after each message mostly finds the pointer where the last pass left it, over
@@ -59,6 +68,6 @@ void trackPointer(PickerState& picker, const platform::Event& event)
     if (followedAlready)
         return;
     followPointer(picker, pointer);
-    showReadout(picker.currentReadout);
+    showReadoutOf(picker, picker.readoutColor);
     picker.followedRevision = picker.paletteImage.revision;
 }

@@ -9,6 +9,9 @@
 
 void trackPointer(PickerState& picker, const platform::Event& event);
 
-// The readout half, without the screen: cell, colour, readout and held colour for a
-// pointer in client coordinates.
+// The readout half, without the screen: cell, colour and held colour for a pointer in
+// client coordinates.
 void followPointer(PickerState& picker, platform::Point pointer);
+
+// Puts the values of `colour` on the readout labels and keeps its readout for a copy.
+void showReadoutOf(PickerState& picker, Color24 colour);

@@ -9,6 +9,8 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -98,6 +100,23 @@ TextLabel::TextLabel(int x, int y, int width, int height) : EdgeText(x, y, width
 {
     box(FL_FLAT_BOX);
     align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
+}
+
+// In a shown window the new text is drawn at once, over the whole box. Damage would instead
+// join the box to the window's clip region for the next flush, and at a mouse's pace that
+// region's arithmetic and the drawing through it cost more than the drawing itself.
+void TextLabel::replaceText(std::string_view text)
+{
+    char* const replaced = is_label_copied() ? const_cast<char*>(label()) : nullptr;
+    label(labeltype(), strndup(text.data(), text.size()));
+    set_flag(COPIED_LABEL);
+    std::free(replaced);
+    if (!visible_r() || !window()->shown()) {
+        redraw();
+        return;
+    }
+    window()->make_current();
+    draw();
 }
 
 GroupFrame::GroupFrame(int x, int y, int width, int height) : Literal(x, y, width, height)

@@ -9,6 +9,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
 
+#include <string_view>
 #include <utility>
 
 using ActivityCallback = void (*)(Fl_Widget* widget);
@@ -66,6 +67,8 @@ public:
 class TextLabel : public EdgeText {
 public:
     TextLabel(int x, int y, int width, int height);
+    // Takes a copy of `text` (up to a NUL) as the caption and shows it.
+    void replaceText(std::string_view text);
 };
 
 // An etched rectangle with its caption set into the top edge at the left.

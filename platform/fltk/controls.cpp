@@ -91,6 +91,10 @@ void showText(const Control& control, std::string_view text)
         field->position(0);   // show the text from its start
         return;
     }
+    if (control.kind == ControlKind::Text) {
+        static_cast<TextLabel*>(control.widget)->replaceText(text);
+        return;
+    }
     // Every caption lies inside its control, so this damages the control (and, for one
     // without a box, the window behind it): the new caption is drawn at the next flush.
     control.widget->copy_label(std::string(text).c_str());

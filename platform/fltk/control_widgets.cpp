@@ -102,21 +102,29 @@ TextLabel::TextLabel(int x, int y, int width, int height) : EdgeText(x, y, width
     align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
 }
 
-// In a shown window the new text is drawn at once, over the whole box. Damage would instead
-// join the box to the window's clip region for the next flush, and at a mouse's pace that
-// region's arithmetic and the drawing through it cost more than the drawing itself.
+// Once its window has been drawn and while nothing of it waits to be drawn again, a new
+// text is drawn at once, over the whole box. Damage would instead join the box to the
+// window's clip region for the next flush, and at a mouse's pace that region's arithmetic
+// and the drawing through it cost more than the drawing itself.
 void TextLabel::replaceText(std::string_view text)
 {
     char* const replaced = is_label_copied() ? const_cast<char*>(label()) : nullptr;
     label(labeltype(), strndup(text.data(), text.size()));
     set_flag(COPIED_LABEL);
     std::free(replaced);
-    if (!visible_r() || !window()->shown()) {
+    Fl_Window* const shownIn = window();
+    if (!drawn_ || !visible_r() || !shownIn->shown() || shownIn->damage()) {
         redraw();
         return;
     }
-    window()->make_current();
+    shownIn->make_current();
     draw();
+}
+
+void TextLabel::draw()
+{
+    EdgeText::draw();
+    drawn_ = true;
 }
 
 GroupFrame::GroupFrame(int x, int y, int width, int height) : Literal(x, y, width, height)

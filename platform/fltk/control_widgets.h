@@ -69,6 +69,10 @@ public:
     TextLabel(int x, int y, int width, int height);
     // Takes a copy of `text` (up to a NUL) as the caption and shows it.
     void replaceText(std::string_view text);
+    void draw() override;
+
+private:
+    bool drawn_ = false;   // its window has been drawn with it, at the size fitted then
 };
 
 // An etched rectangle with its caption set into the top edge at the left.

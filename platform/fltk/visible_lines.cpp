@@ -32,7 +32,7 @@ struct Shown {
     double width = 0;
     int characters = 0;
 
-    void add(std::string_view character, const CharacterWidth& widthOf)
+    void add(std::string_view character, CharacterWidth widthOf)
     {
         text += character;
         width += widthOf(character);
@@ -43,7 +43,7 @@ struct Shown {
 // The character at `at` as the toolkit shows it: 0x01 as "^A", DEL as "^?", a tab as
 // spaces to the next stop counted from the start of the line.
 void showCharacter(std::string_view text, std::size_t at, std::size_t length, int charactersBefore, Shown& shown,
-                   const CharacterWidth& widthOf)
+                   CharacterWidth widthOf)
 {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == '\t') {
@@ -64,7 +64,7 @@ std::size_t positionOr(std::size_t found, std::size_t otherwise)
 }
 
 // Lays out one line from `at` and moves `at` to where the next line starts.
-VisibleLine nextLine(std::string_view text, std::size_t& at, const LineRoom& room, const CharacterWidth& widthOf)
+VisibleLine nextLine(std::string_view text, std::size_t& at, const LineRoom& room, CharacterWidth widthOf)
 {
     Shown line;
     bool holdsWord = false;
@@ -101,7 +101,7 @@ VisibleLine nextLine(std::string_view text, std::size_t& at, const LineRoom& roo
 
 // Most captions are one short line that fits, which needs no laying out step by step:
 // nothing when the text holds a newline, tab or control character, or passes the edge.
-std::optional<VisibleLine> wholeLineThatFits(std::string_view text, const LineRoom& room, const CharacterWidth& widthOf)
+std::optional<VisibleLine> wholeLineThatFits(std::string_view text, const LineRoom& room, CharacterWidth widthOf)
 {
     if (text.size() >= MostCharactersPerLine)
         return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<VisibleLine> wholeLineThatFits(std::string_view text, const LineRo
 
 }  // namespace
 
-std::vector<VisibleLine> visibleLines(std::string_view text, const LineRoom& room, const CharacterWidth& widthOf)
+std::vector<VisibleLine> visibleLines(std::string_view text, const LineRoom& room, CharacterWidth widthOf)
 {
     if (std::optional<VisibleLine> whole = wholeLineThatFits(text, room, widthOf))
         return {std::move(*whole)};

@@ -6,7 +6,6 @@
 // each in one request and no coordinate leaves the 16-bit range. It draws nothing.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ namespace platform {
 
 // The width of one character, given as its UTF-8 bytes (one byte for a byte that starts no
 // valid character).
-using CharacterWidth = std::function<double(std::string_view character)>;
+using CharacterWidth = double (*)(std::string_view character);
 
 struct LineRoom {
     double width = 0;          // a line may pass it by one character at most, which is cut
@@ -29,7 +28,7 @@ struct VisibleLine {
 };
 
 // At most `room.mostLines` lines, the first ones of the text; an empty text gives one empty line.
-std::vector<VisibleLine> visibleLines(std::string_view text, const LineRoom& room, const CharacterWidth& widthOf);
+std::vector<VisibleLine> visibleLines(std::string_view text, const LineRoom& room, CharacterWidth widthOf);
 
 // No line holds more characters than this, so that characters of no width (combining marks,
 // joiners) cannot make a line long either.

@@ -126,6 +126,22 @@ std::vector<ContenderResults> readyContenders(const XServer& server, WindowWatch
     return ready;
 }
 
+// QUORVEL and the floors once more each, under callgrind.
+void countInstructions(const XServer& server, WindowWatch& watch, std::vector<ContenderResults>& results,
+                       std::vector<std::string>& skipped)
+{
+    if (!onPath("valgrind") || !onPath("callgrind_control")) {
+        skipped.push_back("instructions per motion: valgrind is not installed");
+        return;
+    }
+    for (ContenderResults& entry : results) {
+        if (entry.contender.kind == ContenderKind::Peer)
+            continue;
+        std::cerr << "counting instructions: " << entry.contender.name << "\n";
+        entry.launches.push_back(countMotionInstructions(server, watch, entry.contender));
+    }
+}
+
 // Every program launched in turn, `runs` times, on one server that ends with the run.
 std::optional<std::vector<ContenderResults>> measureAll(const Options& options, std::vector<std::string>& skipped)
 {
@@ -146,6 +162,7 @@ std::optional<std::vector<ContenderResults>> measureAll(const Options& options, 
                 std::cerr << "run " << round << "/" << runs << ": " << entry.contender.name << "\n";
                 entry.launches.push_back(measureLaunch(server, watch, entry.contender));
             }
+        countInstructions(server, watch, results, skipped);
     }
     stopXServer(server);
     return results;

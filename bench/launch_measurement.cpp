@@ -7,6 +7,10 @@
 #include "window_lookup.h"
 #include "x_input.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +25,8 @@ constexpr auto QuietAfterMotion = 200ms;
 constexpr auto MotionBacklogTimeout = 10s;
 constexpr auto RestBeforeIdle = 1s;
 constexpr auto IdleSpan = 10s;
+constexpr auto QuietUnderCallgrind = 2s;
+constexpr auto CallgrindTimeout = 60s;
 
 // The pure red swatch (row 0, column 9) at the centre of its square, in the client area.
 constexpr int ProbeX = 123;
@@ -57,6 +63,25 @@ ScreenRect motionArea(const Contender& contender, const ScreenRect& client)
     if (contender.kind == ContenderKind::Peer)
         return client;
     return {client.x, client.y, GridWidth, GridHeight};
+}
+
+// Runs callgrind_control with `request` ("--instr=on", "--dump") for the process.
+bool askCallgrind(const std::string& request, pid_t pid)
+{
+    const std::string command = "callgrind_control " + request + " " + std::to_string(pid) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The instructions a callgrind output file counts in all.
+std::optional<double> callgrindTotal(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string_view key : {"totals:", "summary:"})
+            if (line.starts_with(key))
+                return std::stod(line.substr(key.size()));
+    }
+    return std::nullopt;
 }
 
 class Launch {
@@ -117,6 +142,41 @@ public:
         return figures;
     }
 
+    // Started under callgrind with instrumentation off: only the motions of the sweep are
+    // counted, not the start and first drawing, nor the first motion into the window, nor
+    // the end.
+    LaunchFigures countInstructions(const std::filesystem::path& outputFile)
+    {
+        LaunchFigures figures;
+        const std::optional<MappedWindow> window = startAndWaitForWindow();
+        if (!window) {
+            figures.failure = "no window was mapped under callgrind";
+            return figures;
+        }
+        const ScreenRect client = clientArea(watch_.display(), window->client);
+        if (contender_.kind == ContenderKind::Quorvel && !waitForPaintedGrid(client)) {
+            figures.failure = "the grid was not painted under callgrind";
+            return figures;
+        }
+        const ScreenRect area = motionArea(contender_, client);
+        sweepPointer(server_.display, area, 1);
+        if (!waitUntilCpuQuiet(pid_, QuietUnderCallgrind, CallgrindTimeout) || !askCallgrind("--instr=on", pid_)) {
+            figures.failure = "callgrind did not start counting";
+            return figures;
+        }
+        sweepPointer(server_.display, area, CountedMotionEvents, CountedMotionPace);
+        const std::filesystem::path dump = outputFile.string() + ".1";
+        const bool dumped = waitUntilCpuQuiet(pid_, QuietUnderCallgrind, CallgrindTimeout) &&
+                            askCallgrind("--dump", pid_) &&
+                            waitUntil([&] { return callgrindTotal(dump).has_value(); }, CallgrindTimeout);
+        if (!dumped) {
+            figures.failure = "callgrind wrote no count";
+            return figures;
+        }
+        figures.motionInstructions = *callgrindTotal(dump) / CountedMotionEvents;
+        return figures;
+    }
+
 private:
     // Polled as a separate client reads the screen, every millisecond: the grid counts as
     // painted once the pure red swatch shows.
@@ -162,4 +222,21 @@ LaunchFigures measureLaunch(const XServer& server, WindowWatch& watch, const Con
 {
     Launch launch(server, watch, contender);
     return launch.measure();
+}
+
+LaunchFigures countMotionInstructions(const XServer& server, WindowWatch& watch, const Contender& contender)
+{
+    const std::filesystem::path outputFile =
+        std::filesystem::temp_directory_path() / ("quorvel-bench-callgrind." + std::to_string(getpid()));
+    Contender underCallgrind = contender;
+    underCallgrind.argv.insert(underCallgrind.argv.begin(), {"valgrind", "--tool=callgrind", "--instr-atstart=no",
+                                                             "--callgrind-out-file=" + outputFile.string()});
+    LaunchFigures figures;
+    {
+        Launch launch(server, watch, underCallgrind);
+        figures = launch.countInstructions(outputFile);
+    }
+    for (const std::string suffix : {"", ".1"})
+        std::filesystem::remove(outputFile.string() + suffix);
+    return figures;
 }

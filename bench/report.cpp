@@ -75,6 +75,15 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
             out << " | " << spreadText(figureSpread(entry, motion), 1) << " | " << medianRatioText(entry, floor, motion);
         out << " |\n";
     }
+    out << "\n| Program | Instructions per motion event over the grid, one per 5 ms (callgrind) "
+           "| Against the pixmap floor's |\n"
+        << "|---|---|---|\n";
+    for (const ContenderResults& entry : results) {
+        const std::optional<Spread> instructions = figureSpread(entry, &LaunchFigures::motionInstructions);
+        if (entry.contender.kind != ContenderKind::Peer)
+            out << "| " << displayName(entry) << " | " << (instructions ? numberText(instructions->median, 0) : "–")
+                << " | " << medianRatioText(entry, floor, &LaunchFigures::motionInstructions) << " |\n";
+    }
 }
 
 struct TargetRow {
@@ -149,8 +158,8 @@ std::string markdownReport(const RunDescription& run, const std::vector<Contende
     std::ostringstream out;
     out << "Measured " << run.date << " on " << run.machine << ", with `" << run.command << "`.\n"
         << "One Xvfb (1280x1024x24) with openbox for all programs; " << run.runs
-        << " launches of each, taken in turn, after one warm-up launch each. "
-           "Each cell: median (min–max).\n\n";
+        << " launches of each, taken in turn, after one warm-up launch each, and for QUORVEL and the floors "
+           "one more under callgrind to count instructions. Each cell: median (min–max).\n\n";
     writeFigures(out, results);
     out << "\n";
     writeTargets(out, results);

@@ -166,14 +166,15 @@ public:
         }
         sweepPointer(server_.display, area, CountedMotionEvents, CountedMotionPace);
         const std::filesystem::path dump = outputFile.string() + ".1";
+        std::optional<double> total;
         const bool dumped = waitUntilCpuQuiet(pid_, QuietUnderCallgrind, CallgrindTimeout) &&
                             askCallgrind("--dump", pid_) &&
-                            waitUntil([&] { return callgrindTotal(dump).has_value(); }, CallgrindTimeout);
+                            waitUntil([&] { return (total = callgrindTotal(dump)).has_value(); }, CallgrindTimeout);
         if (!dumped) {
             figures.failure = "callgrind wrote no count";
             return figures;
         }
-        figures.motionInstructions = *callgrindTotal(dump) / CountedMotionEvents;
+        figures.motionInstructions = *total / CountedMotionEvents;
         return figures;
     }
 

@@ -79,10 +79,11 @@ void writeFigures(std::ostream& out, const std::vector<ContenderResults>& result
            "| Against the pixmap floor's |\n"
         << "|---|---|---|\n";
     for (const ContenderResults& entry : results) {
+        if (entry.contender.kind == ContenderKind::Peer)
+            continue;
         const std::optional<Spread> instructions = figureSpread(entry, &LaunchFigures::motionInstructions);
-        if (entry.contender.kind != ContenderKind::Peer)
-            out << "| " << displayName(entry) << " | " << (instructions ? numberText(instructions->median, 0) : "–")
-                << " | " << medianRatioText(entry, floor, &LaunchFigures::motionInstructions) << " |\n";
+        out << "| " << displayName(entry) << " | " << (instructions ? numberText(instructions->median, 0) : "–")
+            << " | " << medianRatioText(entry, floor, &LaunchFigures::motionInstructions) << " |\n";
     }
 }
 

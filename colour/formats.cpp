@@ -1,5 +1,7 @@
 #include "colour/formats.h"
 
+#include "colour/rgb565.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -12,11 +14,9 @@ std::string decimalTriple(const ColorReadout& readout)
     return decimalText(readout.red) + "," + decimalText(readout.green) + "," + decimalText(readout.blue);
 }
 
-// What the display libraries' color565() gives: low bits dropped, so 255,31,0 -> 0xF8E0
-// where the rounded word is 0xF900.
 int truncatedWord16(const ColorReadout& readout)
 {
-    return (readout.red >> 3) << 11 | (readout.green >> 2) << 5 | readout.blue >> 3;
+    return rgb565Word(makeColor24(readout.red, readout.green, readout.blue), WordRounding::Truncate);
 }
 
 // For panels wired blue-green-red: red and blue change places, 255,0,0 -> 0x001F.

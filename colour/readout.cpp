@@ -1,18 +1,13 @@
 #include "colour/readout.h"
 
+#include "colour/rgb565.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
-
-namespace {
-
-// Rounds to the nearest step instead of dropping low bits: on 5 bits 5 -> 1 and 248 -> 30.
-constexpr int scaleChannel(int value, int maximum) { return (maximum * value + 127) / 255; }
-
-}  // namespace
 
 ColorReadout computeReadout(Color24 color)
 {
@@ -27,9 +22,9 @@ ColorReadout computeReadout(Color24 color)
     readout.hexGreen.assign(readout.hex6, 2, 2);
     readout.hexBlue.assign(readout.hex6, 4, 2);
 
-    readout.r5 = scaleChannel(readout.red, 31);
-    readout.g6 = scaleChannel(readout.green, 63);
-    readout.b5 = scaleChannel(readout.blue, 31);
+    readout.r5 = narrowChannel(readout.red, 31, WordRounding::Nearest);
+    readout.g6 = narrowChannel(readout.green, 63, WordRounding::Nearest);
+    readout.b5 = narrowChannel(readout.blue, 31, WordRounding::Nearest);
 
     readout.rgByte = readout.r5 * 8 + readout.g6 / 8;
     readout.gbByte = readout.g6 % 8 * 32 + readout.b5;

@@ -1,6 +1,6 @@
 #include "convert/colour_output.h"
 
-#include "convert/channel_expansion.h"
+#include "colour/rgb565.h"
 
 #include <array>
 
@@ -43,7 +43,7 @@ void appendLine(std::string& text, std::string_view label, std::string_view valu
 std::string readoutText(Color24 colour, const ColourOrigin& origin)
 {
     const ColorReadout given = computeReadout(colour);
-    const ColorReadout onPanel = computeReadout(colourOfWord(static_cast<unsigned>(given.word16)));
+    const ColorReadout onPanel = computeReadout(widenRgb565(static_cast<unsigned>(given.word16)));
     std::string text;
     appendLine(text, origin.label, origin.text);
     for (const ReadoutLine& line : ReadoutLines)

@@ -3,7 +3,7 @@
 // and the others still go through. Empty and blank lines are no input and are skipped.
 #pragma once
 
-#include "convert/colour_input.h"
+#include "colour/colour_input.h"
 #include "convert/colour_output.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "convert/screen_colour.h"
 
-#include "convert/channel_expansion.h"
+#include "colour/rgb565.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +13,7 @@ int channelUnderMask(unsigned long pixel, unsigned long mask)
     if (mask == 0)
         return 0;
     const int shift = std::countr_zero(mask);
-    const unsigned long maximum = mask >> shift;
-    return expandChannel(static_cast<unsigned>((pixel & mask) >> shift), static_cast<unsigned>(maximum));
+    return widenChannel(static_cast<unsigned>((pixel & mask) >> shift), std::popcount(mask));
 }
 
 int channelOfFraction(double value)
@@ -33,7 +32,7 @@ Color24 colourOfTrueColorPixel(unsigned long pixel, unsigned long redMask, unsig
 
 Color24 colourOf16BitChannels(unsigned red, unsigned green, unsigned blue)
 {
-    return makeColor24(expandChannel(red, 0xFFFF), expandChannel(green, 0xFFFF), expandChannel(blue, 0xFFFF));
+    return makeColor24(widenChannel(red, 16), widenChannel(green, 16), widenChannel(blue, 16));
 }
 
 std::optional<Color24> colourOfFractions(double red, double green, double blue)

@@ -6,7 +6,7 @@
 //   byte 0 % 3 = 1: the rest is standard input, split into lines and each line read
 //   byte 0 % 3 = 2: the rest is a command line, its arguments separated by NUL bytes
 #include "colour/readout.h"
-#include "convert/colour_input.h"
+#include "colour/colour_input.h"
 #include "convert/command_line.h"
 #include "convert/input_lines.h"
 #include "reference_inputs.h"

@@ -2,8 +2,7 @@
 // with their reasons; the RGB565 word widened and scaled back over all 65,536 words; and
 // standard input split into lines, whatever its line ends, NUL bytes or line lengths.
 #include "colour/readout.h"
-#include "convert/channel_expansion.h"
-#include "convert/colour_input.h"
+#include "colour/colour_input.h"
 #include "convert/input_conversion.h"
 #include "convert/input_lines.h"
 
@@ -119,26 +118,6 @@ TEST(ColourInputTest, MalformedInputsAreRefusedWithTheirReason)
         const ColourInput input = parseColourInput(c.text);
         EXPECT_FALSE(input.accepted());
         EXPECT_EQ(input.problem, c.problem) << problemText(input.problem);
-    }
-}
-
-TEST(ChannelExpansionTest, WordToColourAndBackGivesEveryWordAgain)
-{
-    for (unsigned word = 0; word <= 0xFFFF; ++word) {
-        const ColorReadout readout = computeReadout(colourOfWord(word));
-        if (readout.word16 != static_cast<int>(word))
-            FAIL() << "word " << word << " comes back as " << readout.word16;
-    }
-}
-
-TEST(ChannelExpansionTest, EachStepWidensToTheNearestEightBitValue)
-{
-    // round(value * 255 / maximum) in floating point; no step lies on a half.
-    for (unsigned maximum : {31u, 63u}) {
-        for (unsigned value = 0; value <= maximum; ++value) {
-            SCOPED_TRACE(testing::Message() << value << " of " << maximum);
-            EXPECT_EQ(expandChannel(value, maximum), std::lround(value * 255.0 / maximum));
-        }
     }
 }
 

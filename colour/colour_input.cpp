@@ -1,6 +1,6 @@
-#include "convert/colour_input.h"
+#include "colour/colour_input.h"
 
-#include "convert/channel_expansion.h"
+#include "colour/rgb565.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +74,7 @@ ColourInput parseHexAfterPrefix(std::string_view digits)
     if (digits.size() == ColourHexDigits)
         return {colourOfHex(digits)};
     if (digits.size() == WordHexDigits)
-        return {colourOfWord(hexValue(digits))};
+        return {widenRgb565(hexValue(digits))};
     return refused(InputProblem::PrefixDigits);
 }
 
@@ -105,7 +105,7 @@ ColourInput parseBare(std::string_view text)
         return {colourOfHex(text)};
     if (allOf(text, isDecimal)) {
         const std::optional<unsigned> word = decimalValue(text, LongestDecimalWord);
-        return word && *word <= MaximumWord ? ColourInput{colourOfWord(*word)} : refused(InputProblem::WordRange);
+        return word && *word <= MaximumWord ? ColourInput{widenRgb565(*word)} : refused(InputProblem::WordRange);
     }
     if (text.front() == '-' && allOf(text.substr(1), isDecimal))
         return refused(InputProblem::WordRange);

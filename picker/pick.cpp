@@ -26,12 +26,14 @@ void markPointedSwatch(PickerState& picker)
     fillDisc(picker.paletteImage, picker.markerX, picker.markerY, MarkerReach - 1, MarkerDot);
 }
 
+// A click beside the palette copies nothing: on a click-to-focus desktop it is often the click
+// that raises the window, and it must not wipe what the user just copied.
 void handleLeftClick(PickerState& picker)
 {
     if (insidePalette(picker.pointerX, picker.pointerY)) {
         markPointedSwatch(picker);
         showReadoutOf(picker, picker.clickedColor);
+        copyReadout(picker.currentReadout);
     }
-    copyReadout(picker.currentReadout);
     minimizeIfChosen();
 }

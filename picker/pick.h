@@ -1,5 +1,5 @@
-// A left click in the main window: marks the swatch under the pointer, shows and copies
-// its colour (black's values outside the palette), and minimises the window if asked to.
+// A left click in the main window: marks the swatch under the pointer, shows and copies its
+// colour (beside the palette it copies nothing), and minimises the window if asked to.
 #pragma once
 
 #include "picker/picker_state.h"

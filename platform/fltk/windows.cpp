@@ -1,5 +1,6 @@
 // Top-level windows: their numbers, placement by the outer frame, fixed size, decorations, activation.
 #include "platform/fltk/layer.h"
+#include "platform/fltk/screen_placement.h"
 #include "platform/fltk/top_window.h"
 #include "platform/fltk/x_property.h"
 #include "platform/x11/selection_server.h"
@@ -257,13 +258,18 @@ bool openWindow(int window, const WindowLayout& layout)
     if (!fl_display || topWindow(window) || layout.clientWidth <= 0 || layout.clientHeight <= 0)
         return false;
     TopWindow* owner = layout.owner != window ? topWindow(layout.owner) : nullptr;
-    auto created = std::make_unique<TopWindow>(window, layout);
-    created->position(layout.outerX, layout.outerY);
-    fixSize(*created, layout);
+    const ScreenArea placed = placeOnScreen(layout.outerX, layout.outerY, layout.clientWidth, layout.clientHeight);
+    WindowLayout onScreen = layout;
+    onScreen.outerX = placed.x;
+    onScreen.outerY = placed.y;
+    auto created = std::make_unique<TopWindow>(window, onScreen);
+    created->position(placed.x, placed.y);
+    fixSize(*created, onScreen);
     created->default_cursor(FL_CURSOR_ARROW);
-    showPlaced(*created, layout, owner);
+    showPlaced(*created, onScreen, owner);
     if (!fl_xid(created.get()))
         return false;
+    keepFrameOnScreen(fl_xid(created.get()), placed);
     requestActivation(fl_xid(created.get()));
     if (owner)
         owner->dialog = window;

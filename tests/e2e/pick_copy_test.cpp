@@ -176,9 +176,8 @@ TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
     }
 }
 
-// In the first format, "RGB": a gap line belongs to the swatch left of it or above it, and
-// everything outside the 247 x 650 palette copies black.
-TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
+// In the first format, "RGB": a gap line belongs to the swatch left of it or above it.
+TEST_F(PickCopyTest, GapLinesPickTheirSwatch)
 {
     struct ClickCase {
         const char* where;
@@ -190,12 +189,6 @@ TEST_F(PickCopyTest, GapLinesPickTheirSwatchAndClicksBesideThePaletteCopyBlack)
         {"vertical gap line right of row 3, column 0 (base FF5F00)", {12, 40}, "26,10,0"},
         {"horizontal gap line below row 1, column 7 (base FF1F00)", {100, 25}, "204,25,0"},
         {"bottom-right pixel of the palette", {246, 649}, "255,255,255"},
-        {"first column right of the palette", {247, 300}, "0,0,0"},
-        {"first row below the palette", {100, 650}, "0,0,0"},
-        {"panel background", PanelBackground, "0,0,0"},
-        {"copy hint text", {260, 170}, "0,0,0"},
-        {"red value label", {255, 18}, "0,0,0"},
-        {"last-copy frame", {150, 700}, "0,0,0"},
     };
     for (const ClickCase& click : cases) {
         SCOPED_TRACE(click.where);
@@ -231,6 +224,43 @@ std::string expectedSketch(bool marked)
     return sketch;
 }
 
+// A click outside the 247 x 650 palette, often the one that raises the window, leaves the
+// last pick on the clipboard, in the last-copy label and under the marker.
+TEST_F(PickCopyTest, ClicksBesideThePaletteCopyNothing)
+{
+    const Point outside[] = {
+        {247, 300},        // first column right of the palette
+        {100, 650},        // first row below it
+        {320, 710},        // right margin, at the bottom
+        PanelBackground,
+        {260, 170},        // copy hint text
+        {255, 18},         // red value label
+        {255, 58},         // hex value label
+        {255, 110},        // word value label
+        {150, 700},        // last-copy frame
+    };
+    constexpr Rgb Orange{128, 16, 0};                       // row 1, column 4
+    constexpr ScreenRect AroundOrange{58 - 4, 19 - 4, 9, 9};
+    const auto markedOrange = [&] {
+        return sketchAroundCentre(run.blockAt(AroundOrange), Orange) == expectedSketch(true);
+    };
+    const ScreenBlock empty = run.blockAt(LastCopyLabel);
+    ASSERT_TRUE(clickCopies({58, 19}, "128,16,0"));
+    const ScreenBlock label = lastCopyLabelAfter(empty, true);
+    run.movePointerTo(PanelBackground.x, PanelBackground.y);
+    ASSERT_TRUE(waitUntil(markedOrange, RedrawTimeout));
+    for (Point click : outside) {
+        SCOPED_TRACE(testing::Message() << "click at " << click);
+        clickAt(run, click);
+        // The info window opening and closing after it shows that the program handled the click.
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
+        EXPECT_EQ(otherProgram->readText(), "128,16,0");
+        // Where the info window lay is drawn again after it closes.
+        EXPECT_TRUE(waitUntil([&] { return run.blockAt(LastCopyLabel) == label; }, RedrawTimeout));
+        EXPECT_TRUE(waitUntil(markedOrange, RedrawTimeout));
+    }
+}
+
 TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
 {
     struct MarkedSwatch {
@@ -251,7 +281,6 @@ TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
     const PickStep steps[] = {
         {"top-left pixel of row 1, column 4", {52, 13}, "128,16,0", orange.centre},
         {"crossing of gap lines after row 0, column 0", {12, 12}, "26,0,0", darkRed.centre},
-        {"outside the palette: the marker stays", PanelBackground, "0,0,0", darkRed.centre},
         {"the marked swatch again, on its marker", {6, 6}, "26,0,0", darkRed.centre},
         {"bottom-right pixel of the palette", {246, 649}, "255,255,255", white.centre},
     };
@@ -404,7 +433,7 @@ struct AfterClickCase {
     const char* what;
     std::vector<Point> options;   // clicked in turn before the copy
     Point click;
-    const char* copied;
+    const char* copied;   // nothing for a click that copies nothing
     bool minimises;
 };
 
@@ -412,7 +441,7 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
 {
     const AfterClickCase cases[] = {
         {"Minimize, pick on a swatch", {MinimizeOption}, {123, 6}, "255,0,0", true},
-        {"Minimize, click beside the palette", {MinimizeOption}, PanelBackground, "0,0,0", true},
+        {"Minimize, click beside the palette", {MinimizeOption}, PanelBackground, nullptr, true},
         {"Stay as started", {}, {123, 6}, "255,0,0", false},
         {"Minimize, then Stay again", {MinimizeOption, StayOption}, {123, 6}, "255,0,0", false},
     };
@@ -432,14 +461,17 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         clickAt(run, afterClick.click);
         // The minimising is asked for in the same pass as the copy, before the program can
         // answer a read of the clipboard.
-        EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
-            << "the click did not copy \"" << afterClick.copied << "\"";
+        if (afterClick.copied)
+            EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
+                << "the click did not copy \"" << afterClick.copied << "\"";
         if (afterClick.minimises) {
             EXPECT_TRUE(waitUntil([&] { return isMinimised(run.display(), run.mainWindow()); }, WindowTimeout));
         } else {
             ASSERT_TRUE(windowManagerCaughtUp(run.display()));
             EXPECT_FALSE(isMinimised(run.display(), run.mainWindow()));
         }
+        if (!afterClick.copied)
+            EXPECT_EQ(otherProgram.readText(), std::nullopt) << "a click beside the palette copied";
     }
 }
 

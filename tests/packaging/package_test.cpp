@@ -226,6 +226,8 @@ TEST(PackageTest, DesktopEntryValidatesAndStartsTheUnpackedProgramWithItsIcon)
 {
     const CommandResult validation = run("desktop-file-validate " + quoted(Root / DesktopEntry));
     EXPECT_EQ(validation.exitCode, 0) << validation.output;
+    // Its hints too: an entry with two main categories shows twice in some menus.
+    EXPECT_EQ(validation.output.find("hint:"), std::string::npos) << validation.output;
     const std::string entry = readFile(Root / DesktopEntry);
     EXPECT_TRUE(fs::exists(Root / "usr/bin" / desktopValue(entry, "Exec"))) << desktopValue(entry, "Exec");
     EXPECT_TRUE(fs::exists(Root / "usr/share/icons/hicolor/48x48/apps" / (desktopValue(entry, "Icon") + ".png")))

@@ -31,6 +31,22 @@ TEST_F(Info, OpensAtThePointerWithItsControlsAndDisablesTheMainWindow)
     EXPECT_EQ(headless::control(WebPageLink)->kind, platform::ControlKind::Link);
 }
 
+TEST_F(Info, EveryFormatExampleIsTheTextWhiteCopiesAs)
+{
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    // White in each format, worked by hand: 31 << 11 | 63 << 5 | 31 = 65535, bytes 255 and 255.
+    const std::pair<int, std::string_view> examples[]{
+        {102, "RGB  -->   255,255,255"},
+        {103, "RGB 16bit -->   255,255 (5R 6G 5B) f.i. OLED Display"},
+        {104, "16bWord  -->  65535  f.i. TFT_Set_Pen(65535,3)"},
+        {105, "HEX -->   FFFFFF"},
+        {106, "HEX # -->   #FFFFFF"},
+        {107, "TFT_ME -->   TFT_RGBToColor16bit(255,255,255) "},
+    };
+    for (const auto& [row, example] : examples)
+        EXPECT_EQ(text(row), example);
+}
+
 TEST_F(Info, ASecondInfoPressWhileItIsOpenChangesNothing)
 {
     // Two presses in one burst are handled one after the other, before the window shows.

@@ -77,14 +77,23 @@ TEST_F(Pick, GapLinesPickTheSwatchLeftOfOrAboveThem)
     }
 }
 
-TEST_F(Pick, ClickOutsideThePaletteCopiesBlackAndKeepsTheMarker)
+TEST_F(Pick, ClickOutsideThePaletteCopiesNothingAndKeepsTheMarker)
 {
     clickAt(123, 6);
-    clickAt(280, 500);
-    EXPECT_EQ(headless::clipboard(), "0,0,0");
-    EXPECT_EQ(text(LastCopyLabel), "0,0,0");
-    EXPECT_EQ(state.picker.markerX, 123);
-    expectPaletteImage(state.picker.paletteImage, 10, 1);
+    const std::optional<std::string> picked = headless::clipboard();
+    const std::string shown = text(LastCopyLabel);
+    ASSERT_TRUE(picked.has_value());
+    // Beside the grid, in the readout column and below the grid: the first column and row
+    // outside it too.
+    const std::pair<int, int> outside[]{{280, 500}, {247, 300}, {100, 650}, {255, 18}, {150, 700}};
+    for (const auto& [x, y] : outside) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        clickAt(x, y);
+        EXPECT_EQ(headless::clipboard(), picked);
+        EXPECT_EQ(text(LastCopyLabel), shown);
+        EXPECT_EQ(state.picker.markerX, 123);
+        expectPaletteImage(state.picker.paletteImage, 10, 1);
+    }
 }
 
 TEST_F(Pick, HeldColourStaysWhatTheTrackingShowedNotTheClickedColour)

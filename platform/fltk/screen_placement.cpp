@@ -1,12 +1,15 @@
 #include "platform/fltk/screen_placement.h"
 
+#include "platform/fltk/x_property.h"
 #include "platform/x11/x_errors.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -39,15 +42,18 @@ struct FrameCheck {
 std::map<Window, FrameCheck> framesToCheck;
 bool watchingFrames = false;
 
-// The work area of the monitor that holds the point: FLTK keeps _NET_WORKAREA from the
-// display's opening, which spans every monitor, so it is cut down to the monitor's bounds.
+// The work area of the monitor that holds the point: _NET_WORKAREA (the first desktop's, as
+// managers publish the same for all) spans every monitor, so it is cut down to the monitor's
+// bounds. FLTK's own work area would drop it wherever there are several monitors.
 ScreenArea workAreaAround(int x, int y)
 {
     ScreenArea monitor;
     Fl::screen_xywh(monitor.x, monitor.y, monitor.width, monitor.height, x, y);
-    ScreenArea work;
-    Fl::screen_work_area(work.x, work.y, work.width, work.height, x, y);
-    return overlapOr(monitor, work);
+    const std::vector<long> work = readProperty32(RootWindow(fl_display, fl_screen), "_NET_WORKAREA", XA_CARDINAL, 4);
+    if (work.size() < 4)
+        return monitor;
+    return overlapOr(monitor, {static_cast<int>(work[0]), static_cast<int>(work[1]), static_cast<int>(work[2]),
+                               static_cast<int>(work[3])});
 }
 
 // The window's outermost ancestor below the root, which is its frame when a manager framed

@@ -8,8 +8,10 @@
 #include "picker_controls.h"
 #include "picker_run.h"
 #include "window_lookup.h"
+#include "x_properties.h"
 #include "x_input.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <cctype>
@@ -96,6 +98,44 @@ INSTANTIATE_TEST_SUITE_P(
         return testNameOf(info.param.manager) + "_" + std::to_string(info.param.screen.width) + "x" +
                std::to_string(info.param.screen.height);
     });
+
+// A panel along the top edge, as a desktop's: a dock window reserving its strip through
+// _NET_WM_STRUT_PARTIAL, which the window manager takes out of _NET_WORKAREA.
+Window openTopPanel(Display* display, int width, int height)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window panel = XCreateSimpleWindow(display, root, 0, 0, width, height, 0, 0, 0);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each strip along its edge
+    const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(display, panel);
+    XFlush(display);
+    return panel;
+}
+
+TEST(MainWindowPlacementBesideAPanel, OpensBelowAPanelThatCoversWhereItWasAsked)
+{
+    constexpr int PanelHeight = 40;
+    XServer server;
+    ASSERT_TRUE(startXServer(server));
+    openTopPanel(server.display, 1280, PanelHeight);
+    const Window root = DefaultRootWindow(server.display);
+    ASSERT_TRUE(waitUntil([&] { const auto work = cardinalProperty(server.display, root, "_NET_WORKAREA", 4);
+                                return work.size() >= 4 && work[1] == PanelHeight; }, WindowTimeout))
+        << "the window manager did not take the panel out of its work area";
+    const pid_t program = startProgram(server, {QUORVEL_BINARY});
+    std::optional<ScreenRect> frame;
+    EXPECT_TRUE(waitUntil([&] { frame = frameOfTitled(server.display, MainWindowTitle);
+                                return frame && frame->x == AskedCorner.x && frame->y == PanelHeight; },
+                          WindowTimeout))
+        << "the frame lies at " << (frame ? testing::PrintToString(*frame) : std::string("nowhere"));
+    endProcess(program);
+    stopXServer(server);
+}
 
 // The info window opens at the pointer, up and to the left of it: with the main window in any
 // corner of the screen it is still whole on the screen.

@@ -191,22 +191,24 @@ TEST_F(LayerTest, PlacesTheOuterFrameWhereAskedWithTheExactClientSize)
     struct Case {
         const char* name;
         platform::WindowLayout layout;
+        ScreenPoint frameCorner;
     };
     const Case cases[] = {
         {"with minimise and maximise", {.outerX = 500, .outerY = 20, .clientWidth = 325, .clientHeight = 720,
-                                        .title = "Main-like", .hasMinimizeMaximize = true}},
+                                        .title = "Main-like", .hasMinimizeMaximize = true}, {500, 20}},
         {"window menu and close only", {.outerX = 40, .outerY = 60, .clientWidth = 380, .clientHeight = 520,
-                                        .title = "Info-like", .hasMinimizeMaximize = false}},
-        {"partly off the screen", {.outerX = -60, .outerY = -80, .clientWidth = 380, .clientHeight = 520,
-                                   .title = "Off the screen", .hasMinimizeMaximize = false}},
+                                        .title = "Info-like", .hasMinimizeMaximize = false}, {40, 60}},
+        {"asked partly off the screen: moved onto it",
+         {.outerX = -60, .outerY = -80, .clientWidth = 380, .clientHeight = 520, .title = "Off the screen",
+          .hasMinimizeMaximize = false}, {0, 0}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         openSettled(row.layout);
         const std::optional<ScreenRect> frame = frameArea(display(), xid);
         ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->x, row.layout.outerX);
-        EXPECT_EQ(frame->y, row.layout.outerY);
+        EXPECT_EQ(frame->x, row.frameCorner.x);
+        EXPECT_EQ(frame->y, row.frameCorner.y);
         EXPECT_EQ(client.width, row.layout.clientWidth);
         EXPECT_EQ(client.height, row.layout.clientHeight);
         const std::vector<std::string> actions =

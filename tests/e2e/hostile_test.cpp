@@ -11,6 +11,7 @@
 #include "clipboard_watch.h"
 #include "image/palette.h"
 #include "picker_fixture.h"
+#include "program_sentinel.h"
 #include "picker_run.h"
 #include "program_processes.h"
 #include "reference_formats.h"
@@ -318,11 +319,11 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
             << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
         const Swatch last = clickCase.clicks.back();
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
-        // A click beside the palette copies once more but leaves the marker: its copy comes after
-        // every copy of the clicks before it, and after the grid has been painted with their marker.
+        // A click beside the palette copies nothing and leaves the marker; the info window's
+        // opening and closing after it shows that the program has handled every click.
         clickAt(PanelBackground);
-        ASSERT_TRUE(watch.awaitTakes(1)) << "the click beside the palette copied nothing";
-        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks";
+        ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
+        EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks on swatches";
         EXPECT_TRUE(gridShowsMarkerOn(last.row, last.column));
     }
 }

@@ -223,13 +223,14 @@ TEST_F(InfoWindowTest, OpenedFromTheKeyboardStandsByThePointerNotByTheButton)
     EXPECT_TRUE(frameCornerSettlesAt(*info, {pointer.x - 360, pointer.y - 500}));
 }
 
-TEST_F(InfoWindowTest, NearTheScreensTopLeftCornerPartOfItStaysOffTheScreen)
+TEST_F(InfoWindowTest, NearTheScreensTopLeftCornerItMovesOntoTheScreen)
 {
+    // Asked at (-60, -80), the least move that keeps it whole puts its corner on the screen's.
     const ScreenPoint pointer{300, 420};
     const std::optional<Window> info = openInfoWindowFromTheKeyboardWithPointerAt(pointer);
     ASSERT_TRUE(info) << "Tab and Space did not open the info window";
 
-    EXPECT_TRUE(frameCornerSettlesAt(*info, {pointer.x - 360, pointer.y - 500}));
+    EXPECT_TRUE(frameCornerSettlesAt(*info, {0, 0}));
 }
 
 // _MOTIF_WM_HINTS: which functions and title bar parts a window asks the window manager for.

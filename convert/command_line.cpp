@@ -39,7 +39,9 @@ constexpr const char* Footer =
     "Colours: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B (0-255 each), or an RGB565 word as 0xWWWW or\n"
     "a decimal 0-65535 (widened to 8 bits per channel as the panel shows it).\n"
     "Wildcards: [R] [G] [B] [RG16] [GB16] [16bW] [H-R] [H-G] [H-B] [H-16bW] [H-RG16] [H-GB16]\n"
-    "[H-16bS] [H-BGR16] [H-T16bW]; with --palette also [ROW] and [COL], replaced first.\n"
+    "[H-16bS] [H-BGR16] [H-T16bW] [T16bW] [TRG16] [TGB16] [H-TRG16] [H-TGB16] [H-T16bS]\n"
+    "[H-TBGR16] (a T drops the low bits, as color565() does); with --palette also [ROW] and\n"
+    "[COL], replaced first.\n"
     "Exit status: 0 when all went well, 1 when an input was refused or a pick or copy failed\n"
     "or was cancelled, 2 for a usage error, 128 + N when ended by signal N.\n"
     "See quorvel-convert(1) for the readout's lines and examples.";

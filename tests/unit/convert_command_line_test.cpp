@@ -105,7 +105,7 @@ TEST(CommandLineTest, HelpAndVersion)
     const CommandLine help = read({"--help"});
     EXPECT_EQ(help.outcome, CommandLine::Outcome::ShowHelp);
     for (const char* part : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
-                             "hex#", "tft_me", "[H-T16bW]", "[ROW]", "Exit status"})
+                             "hex#", "tft_me", "[H-T16bW]", "[H-TBGR16]", "[ROW]", "Exit status"})
         EXPECT_NE(help.text.find(part), std::string::npos) << part;
     EXPECT_EQ(read({"-h"}).outcome, CommandLine::Outcome::ShowHelp);
     EXPECT_EQ(read({"#FFFFFF", "--help"}).outcome, CommandLine::Outcome::ShowHelp);

@@ -176,6 +176,14 @@ std::string expandTemplate(std::string_view templateText, const ColorReadout& re
     return text;
 }
 
+std::vector<std::string_view> templateWildcards()
+{
+    std::vector<std::string_view> wildcards;
+    for (const auto& step : Steps)
+        wildcards.push_back(step.first);
+    return wildcards;
+}
+
 PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), formsWildcards(canFormWildcards(text))
 {
     if (!formsWildcards)

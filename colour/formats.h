@@ -43,6 +43,9 @@ private:
     std::vector<Piece> pieces;
 };
 
+// The wildcards in the order they are replaced, "[R]" first.
+std::vector<std::string_view> templateWildcards();
+
 // Every occurrence, left to right, never looking into a replacement just inserted.
 // One pass, linear in the text's length; an empty wildcard leaves the text as it is.
 std::string replaceAll(std::string_view text, std::string_view wildcard, std::string_view replacement);

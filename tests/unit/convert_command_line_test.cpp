@@ -74,6 +74,17 @@ TEST(CommandLineTest, SourcesOutputsAndCopy)
     }
 }
 
+TEST(CommandLineTest, PickAtAPosition)
+{
+    const CommandLine atPosition = read({"--pick", "--at", "640, 512", "--format", "hex"});
+    ASSERT_EQ(atPosition.outcome, CommandLine::Outcome::Run) << atPosition.text;
+    EXPECT_EQ(atPosition.options.source, ColourSource::Pick);
+    ASSERT_TRUE(atPosition.options.at.has_value());
+    EXPECT_EQ(atPosition.options.at->x, 640);
+    EXPECT_EQ(atPosition.options.at->y, 512);
+    EXPECT_FALSE(read({"--pick"}).options.at.has_value());
+}
+
 TEST(CommandLineTest, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
@@ -91,6 +102,11 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong)
         {{"--pick", "--palette"}, "--pick"},
         {{"--colour", "1"}, "--colour"},
         {{"-x"}, "-x"},
+        {{"--at", "1,2"}, "--pick"},
+        {{"--pick", "--at", "1"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "-1,2"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "1,2,3"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "99999999999,0"}, "X,Y takes two whole numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));

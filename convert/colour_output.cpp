@@ -8,6 +8,7 @@ namespace {
 
 // Which colour a readout line shows: the one given, or its rounded or its truncated word
 // widened back to 8 bits per channel, as the X server and the display libraries widen it.
+// The values index the readouts readoutText computes, in this order.
 enum class Shown { Given, RoundedWord, TruncatedWord };
 
 struct ReadoutLine {

@@ -147,6 +147,16 @@ TEST(ConvertCommand, HelpNamesTheOptionsAndGoesToStandardOutput)
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
 }
 
+TEST(ConvertCommand, PickAtAPositionOnWaylandSaysItCannot)
+{
+    const std::vector<std::string> argv = {QUORVEL_CONVERT_BINARY, "--pick", "--at", "1,2"};
+    const CommandOutcome outcome = runCommand(argv, "", environmentWith({"XDG_SESSION_TYPE=wayland"}, {"DISPLAY"}));
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quorvel-convert: cannot pick: --at reads the screen through X11, which a Wayland session "
+                           "does not show; pick with a click instead\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
 TEST(ConvertCommand, PaletteTemplateWritesAHeaderOfNamedConstants)
 {
     const CommandOutcome outcome = convert({"--palette", "--template", "#define SWATCH_[ROW]_[COL] 0x[H-16bW]"});

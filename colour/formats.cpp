@@ -19,16 +19,16 @@ int truncatedWord16(const ColorReadout& readout)
     return rgb565Word(makeColor24(readout.red, readout.green, readout.blue), WordRounding::Truncate);
 }
 
-// For panels wired blue-green-red: red and blue change places, 255,0,0 -> 0x001F.
-int bgrWord16(const ColorReadout& readout)
+// For panels wired blue-green-red: red and blue change places, 0xF800 (red) -> 0x001F.
+int bgrWord16(int word)
 {
-    return readout.b5 << 11 | readout.g6 << 5 | readout.r5;
+    return (word & 0x1F) << 11 | (word & 0x07E0) | word >> 11;
 }
 
 // The word as a little-endian buffer holds it, low byte first: 0xFC00 -> 0x00FC.
-int swappedWord16(const ColorReadout& readout)
+int swappedWord16(int word)
 {
-    return readout.gbByte << 8 | readout.rgByte;
+    return (word & 0xFF) << 8 | word >> 8;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ namespace {
 // The order matters: a replacement can complete a later wildcard with the text around it.
 // A value is made only when its wildcard occurs, straight into the text being built.
 using Value = void (*)(std::string&, const ColorReadout&);
-constexpr std::array<std::pair<std::string_view, Value>, 15> Steps{{
+constexpr std::array<std::pair<std::string_view, Value>, 22> Steps{{
     {"[R]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.red); }},
     {"[G]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.green); }},
     {"[B]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.blue); }},
@@ -65,9 +65,17 @@ constexpr std::array<std::pair<std::string_view, Value>, 15> Steps{{
     {"[H-16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.word16, 4); }},
     {"[H-RG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.rgByte, 2); }},
     {"[H-GB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.gbByte, 2); }},
-    {"[H-16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(r), 4); }},
-    {"[H-BGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(r), 4); }},
+    {"[H-16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(r.word16), 4); }},
+    {"[H-BGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(r.word16), 4); }},
     {"[H-T16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r), 4); }},
+    // The truncated twins of the rounded word's other forms, as the display libraries make them.
+    {"[T16bW]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r)); }},
+    {"[TRG16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r) >> 8); }},
+    {"[TGB16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r) & 0xFF); }},
+    {"[H-TRG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r) >> 8, 2); }},
+    {"[H-TGB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r) & 0xFF, 2); }},
+    {"[H-T16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(truncatedWord16(r)), 4); }},
+    {"[H-TBGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(truncatedWord16(r)), 4); }},
 }};
 
 // Each wildcard opens with its only '[' and ends with its only ']', and no value holds a
@@ -95,8 +103,8 @@ bool canFormWildcards(std::string_view text)
     return false;
 }
 
-// The fifteen steps one after another. Only the places where a '[' still stands are looked
-// at, left to right, which finds what replaceAll's scan would without scanning fifteen times.
+// The steps one after another. Only the places where a '[' still stands are looked
+// at, left to right, which finds what replaceAll's scan would without scanning once per step.
 std::string expandStepByStep(std::string_view templateText, const ColorReadout& readout)
 {
     std::string text(templateText);
@@ -131,7 +139,7 @@ std::string expandStepByStep(std::string_view templateText, const ColorReadout& 
 }
 
 // Where no value can complete a wildcard, each wildcard of the template is replaced by its
-// own step, so one pass does what the fifteen steps do: `piece` gets each run of plain text
+// own step, so one pass does what the steps in turn do: `piece` gets each run of plain text
 // (start, length) with the step of the wildcard after it, -1 after the last.
 template <typename Piece>
 void forEachPiece(std::string_view text, Piece&& piece)
@@ -166,6 +174,14 @@ std::string expandTemplate(std::string_view templateText, const ColorReadout& re
             Steps[step].second(text, readout);
     });
     return text;
+}
+
+std::vector<std::string_view> templateWildcards()
+{
+    std::vector<std::string_view> wildcards;
+    for (const auto& step : Steps)
+        wildcards.push_back(step.first);
+    return wildcards;
 }
 
 PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), formsWildcards(canFormWildcards(text))

@@ -16,9 +16,10 @@ inline constexpr std::string_view InitialTemplate =
 // `templateText` is only read for OutputFormat::YourString.
 std::string formatText(OutputFormat format, const ColorReadout& readout, std::string_view templateText);
 
-// Replaces the fifteen wildcards one after another, each step on the whole result of the
-// last: the nine decimal and channel ones, then the six hexadecimal RGB565 words and bytes
-// (rounded, byte-swapped, BGR and the libraries' truncated word).
+// Replaces the twenty-two wildcards one after another, each step on the whole result of the
+// last: the nine decimal and channel ones, the six hexadecimal RGB565 words and bytes
+// (rounded, byte-swapped, BGR and the libraries' truncated word), then the truncated twins
+// of the other word forms (decimal word and bytes, hex bytes, swapped and BGR words).
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout);
 
 // A template taken apart once, to expand it for many colours, as the command does for every
@@ -37,10 +38,13 @@ private:
     };
     std::string templateText;
     // Where no value can complete a wildcard with the text around it, one pass over these
-    // pieces does what the fifteen steps do; otherwise the steps run.
+    // pieces does what the steps in turn do; otherwise the steps run.
     bool formsWildcards = false;
     std::vector<Piece> pieces;
 };
+
+// The wildcards in the order they are replaced, "[R]" first.
+std::vector<std::string_view> templateWildcards();
 
 // Every occurrence, left to right, never looking into a replacement just inserted.
 // One pass, linear in the text's length; an empty wildcard leaves the text as it is.

@@ -6,8 +6,10 @@
 
 namespace {
 
-// Which colour a readout line shows: the one given, or what an RGB565 panel makes of it.
-enum class Shown { Given, OnPanel };
+// Which colour a readout line shows: the one given, or its rounded or its truncated word
+// widened back to 8 bits per channel, as the X server and the display libraries widen it.
+// The values index the readouts readoutText computes, in this order.
+enum class Shown { Given, RoundedWord, TruncatedWord };
 
 struct ReadoutLine {
     std::string_view label;
@@ -27,7 +29,9 @@ constexpr std::array ReadoutLines{
     ReadoutLine{"Swapped hex", OutputFormat::YourString, "0x[H-16bS]"},
     ReadoutLine{"BGR hex", OutputFormat::YourString, "0x[H-BGR16]"},
     ReadoutLine{"Truncated hex", OutputFormat::YourString, "0x[H-T16bW]"},
-    ReadoutLine{"Panel shows", OutputFormat::YourString, "[R],[G],[B] #[H-R][H-G][H-B]", Shown::OnPanel},
+    ReadoutLine{"Panel shows", OutputFormat::YourString, "[R],[G],[B] #[H-R][H-G][H-B]", Shown::RoundedWord},
+    // Only where the two words differ.
+    ReadoutLine{"Truncated shows", OutputFormat::YourString, "[R],[G],[B] #[H-R][H-G][H-B]", Shown::TruncatedWord},
 };
 
 void appendLine(std::string& text, std::string_view label, std::string_view value)
@@ -42,20 +46,26 @@ void appendLine(std::string& text, std::string_view label, std::string_view valu
 
 std::string readoutText(Color24 colour, const ColourOrigin& origin)
 {
-    const ColorReadout given = computeReadout(colour);
-    const ColorReadout onPanel = computeReadout(widenRgb565(static_cast<unsigned>(given.word16)));
+    const int truncatedWord = rgb565Word(colour, WordRounding::Truncate);
+    const ColorReadout readouts[] = {
+        computeReadout(colour),
+        computeReadout(widenRgb565(static_cast<unsigned>(rgb565Word(colour, WordRounding::Nearest)))),
+        computeReadout(widenRgb565(static_cast<unsigned>(truncatedWord))),
+    };
+    const bool wordsDiffer = truncatedWord != readouts[0].word16;
     std::string text;
     appendLine(text, origin.label, origin.text);
     for (const ReadoutLine& line : ReadoutLines)
-        appendLine(text, line.label,
-                   formatText(line.format, line.shown == Shown::Given ? given : onPanel, line.templateText));
+        if (line.shown != Shown::TruncatedWord || wordsDiffer)
+            appendLine(text, line.label,
+                       formatText(line.format, readouts[static_cast<int>(line.shown)], line.templateText));
     return text;
 }
 
 void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
 {
-    if (choice.style != OutputStyle::Template) {
-        write(colour, origin, {});
+    if (choice.style != OutputStyle::Template || templateNames) {
+        write(colour, origin, choice.templateText);
         return;
     }
     const ColorReadout readout = computeReadout(colour);
@@ -78,7 +88,8 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string
         out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
         break;
     case OutputStyle::Template:
-        out.write(expandTemplate(templateText, computeReadout(colour)).append(1, '\n'));
+        out.write(expandTemplate(replaceAll(templateText, NameWildcard, origin.name), computeReadout(colour))
+                      .append(1, '\n'));
         break;
     }
     ++count;

@@ -17,11 +17,16 @@ struct OutputChoice {
     std::string templateText;                  // for OutputStyle::Template
 };
 
-// Where a colour came from, named on the first line of its readout: {"Input", "#3498db"}.
+// Where a colour came from, named on the first line of its readout: {"Input", "#3498db"};
+// and the name the input gave it, for a template's [NAME].
 struct ColourOrigin {
     std::string_view label;
     std::string_view text;
+    std::string_view name = {};
 };
+
+// The command's own wildcard, replaced before the colour's: the name a line gives its colour.
+inline constexpr std::string_view NameWildcard = "[NAME]";
 
 // The readout's lines, each ending in a newline: a label padded to ReadoutLabelWidth, then the value.
 inline constexpr std::size_t ReadoutLabelWidth = 16;
@@ -32,12 +37,13 @@ std::string readoutText(Color24 colour, const ColourOrigin& origin);
 class ColourWriter {
 public:
     ColourWriter(const OutputChoice& choice, OutputStream& out)
-        : choice(choice), out(out), preparedTemplate(choice.templateText)
+        : choice(choice), out(out), preparedTemplate(choice.templateText),
+          templateNames(choice.templateText.find(NameWildcard) != std::string::npos)
     {
     }
 
     void write(Color24 colour, const ColourOrigin& origin);
-    // With `templateText` in place of the chosen template.
+    // With `templateText` in place of the chosen template ([NAME] still to replace).
     void write(Color24 colour, const ColourOrigin& origin, std::string_view templateText);
     std::size_t written() const { return count; }
 
@@ -45,5 +51,6 @@ private:
     const OutputChoice& choice;
     OutputStream& out;
     PreparedTemplate preparedTemplate;   // the chosen one, taken apart once for all colours
+    bool templateNames;                  // the chosen one holds [NAME]
     std::size_t count = 0;
 };

@@ -22,3 +22,12 @@ PickResult pickColour(const SignalWatch& signals)
 {
     return isWaylandSession() ? pickThroughPortal(signals) : pickFromScreen(signals);
 }
+
+PickResult readColourAt(int x, int y)
+{
+    // XWayland's root window shows no native Wayland window: the pixel read would be wrong.
+    if (isWaylandSession())
+        return {PickResult::Outcome::Failed, 0,
+                "--at reads the screen through X11, which a Wayland session does not show; pick with a click instead"};
+    return readFromScreenAt(x, y);
+}

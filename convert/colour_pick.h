@@ -6,3 +6,6 @@
 #include "convert/signal_watch.h"
 
 PickResult pickColour(const SignalWatch& signals);
+
+// The pixel at x,y read at once, on X11 only: a portal has no way to read a given position.
+PickResult readColourAt(int x, int y);

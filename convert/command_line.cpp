@@ -1,9 +1,11 @@
 #include "convert/command_line.h"
 
 #include "build_settings.h"
+#include "colour/colour_input.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <map>
 
 namespace {
@@ -17,7 +19,7 @@ const std::map<std::string, OutputFormat> FormatNames = {
 constexpr const char* Usage =
     "Usage: quorvel-convert [--format NAME | --template TEXT] [--copy] [COLOUR...]\n"
     "       quorvel-convert [--format NAME | --template TEXT] [--copy] --palette\n"
-    "       quorvel-convert [--format NAME | --template TEXT] [--copy] --pick\n";
+    "       quorvel-convert [--format NAME | --template TEXT] [--copy] --pick [--at X,Y]\n";
 
 // The help names each option's value and nothing more: which options exclude each other
 // is said once, in the usage lines.
@@ -36,13 +38,38 @@ constexpr const char* Description =
     "arguments, or one per line from standard input when there are none.\n";
 
 constexpr const char* Footer =
-    "Colours: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B (0-255 each), or an RGB565 word as 0xWWWW or\n"
-    "a decimal 0-65535 (widened to 8 bits per channel as the panel shows it).\n"
+    "Colours: #RRGGBB, #RGB, RRGGBB, 0xRRGGBB, R,G,B (0-255 each), rgb() and hsl() as CSS\n"
+    "writes them, the 148 CSS colour names, or an RGB565 word as 0xW to 0xWWWW or a decimal\n"
+    "0-65535 (widened back to 8 bits per channel by repeating its top bits, as the X server\n"
+    "and the display libraries do). A name may come first: \"primary #3498DB\".\n"
     "Wildcards: [R] [G] [B] [RG16] [GB16] [16bW] [H-R] [H-G] [H-B] [H-16bW] [H-RG16] [H-GB16]\n"
-    "[H-16bS] [H-BGR16] [H-T16bW]; with --palette also [ROW] and [COL], replaced first.\n"
+    "[H-16bS] [H-BGR16] [H-T16bW] [T16bW] [TRG16] [TGB16] [H-TRG16] [H-TGB16] [H-T16bS]\n"
+    "[H-TBGR16] (a T drops the low bits, as color565() does); [NAME], the input's name (empty\n"
+    "without one), and with --palette [ROW] and [COL] are replaced first.\n"
     "Exit status: 0 when all went well, 1 when an input was refused or a pick or copy failed\n"
     "or was cancelled, 2 for a usage error, 128 + N when ended by signal N.\n"
     "See quorvel-convert(1) for the readout's lines and examples.";
+
+// "640,512": two whole numbers from 0, blanks around them allowed.
+std::optional<ScreenPosition> positionOf(const std::string& text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        digits = trimBlanks(digits);
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || digits.front() == '-' || error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> x = number(std::string_view(text).substr(0, comma));
+    const std::optional<int> y = number(std::string_view(text).substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return ScreenPosition{*x, *y};
+}
 
 }  // namespace
 
@@ -71,6 +98,13 @@ CommandLine readCommandLine(int argc, const char* const argv[])
     CLI::Option* pick =
         app.add_flag("--pick", picks, "Pick a pixel of the screen with a left click; Escape or a right click cancels")
             ->excludes(palette);
+    std::string position;
+    app.add_option("--at", position, "With --pick: read the pixel at X,Y (from the screen's top left) without a click")
+        ->option_text("X,Y")
+        ->needs(pick)
+        ->check(CLI::Validator(
+            [](std::string& text) { return positionOf(text) ? std::string() : "X,Y takes two whole numbers from 0: 640,512"; },
+            "X,Y"));
     app.add_flag("--copy", options.copy, "Also put the output on the clipboard; it stays there after the command");
     CLI::Option* colours = app.add_option("COLOUR", options.inputs, "Colours to convert")
                                ->excludes(palette)
@@ -92,6 +126,7 @@ CommandLine readCommandLine(int argc, const char* const argv[])
     } else if (*templateOption) {
         options.output.style = OutputStyle::Template;
     }
+    options.at = positionOf(position);
     options.source = listsPalette ? ColourSource::Palette
                    : picks        ? ColourSource::Pick
                    : *colours     ? ColourSource::Arguments

@@ -2,6 +2,7 @@
 
 #include "convert/command_line.h"
 #include "convert/input_lines.h"
+#include "convert/line_input.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,23 +53,43 @@ void writeError(std::string_view message)
 bool convertOne(std::string_view text, std::string_view kind, long number, bool cut, ColourWriter& writer,
                 OutputStream& out)
 {
-    const ColourInput input = cut ? ColourInput{0, InputProblem::NotAColour} : parseColourInput(text);
-    if (!input.accepted()) {
+    const LineInput input = cut ? LineInput{{0, InputProblem::NotAColour}, {}, text} : readLineInput(text);
+    if (!input.colour.accepted()) {
         out.flush();
-        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), text, input.problem, cut));
+        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), text, refusalReason(input), cut));
         return false;
     }
-    writer.write(input.colour, {"Input", text});
+    writer.write(input.colour.colour, {"Input", text, input.name});
     return true;
 }
 
 }  // namespace
 
-std::string refusalMessage(std::string_view where, std::string_view text, InputProblem problem, bool cut)
+std::string refusalReason(const LineInput& input)
+{
+    const ColourInput& colour = input.colour;
+    std::string reason;
+    if (colour.problem == InputProblem::LeftOver) {
+        const std::string_view read = input.colourText.substr(0, colour.read);
+        const std::string_view rest = trimBlanks(input.colourText.substr(colour.read));
+        reason.append("read ").append(shownInput(read, false)).append(" as a colour, but ");
+        reason.append(shownInput(rest, false)).append(" was left over");
+    } else {
+        reason = problemText(colour.problem);
+        // Four hex digits, so nothing in them needs escaping.
+        if (colour.problem == InputProblem::BareHexWord)
+            reason.append(": 0x").append(input.colourText);
+    }
+    if (!input.name.empty())
+        reason.append(" (after the name ").append(shownInput(input.name, false)).append(")");
+    return reason;
+}
+
+std::string refusalMessage(std::string_view where, std::string_view text, std::string_view reason, bool cut)
 {
     std::string message = CommandName;
     message.append(": ").append(where).append(": ").append(shownInput(text, cut)).append(": ");
-    message.append(problemText(problem)).append("; colours are ").append(AcceptedForms).append("\n");
+    message.append(reason).append("; colours are ").append(AcceptedForms).append("\n");
     return message;
 }
 

@@ -1,10 +1,12 @@
-// Colours given as arguments, or as lines of standard input, converted in order. A refused
-// one is reported on standard error, naming the argument or line and the accepted forms,
-// and the others still go through. Empty and blank lines are no input and are skipped.
+// Colours given as arguments, or as lines of standard input, converted in order; each may
+// carry a name before it for the template's [NAME]. A refused one is reported on standard
+// error, naming the argument or line and the accepted forms, and the others still go
+// through. Empty and blank lines are no input and are skipped.
 #pragma once
 
 #include "colour/colour_input.h"
 #include "convert/colour_output.h"
+#include "convert/line_input.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +16,12 @@ bool convertArguments(const std::vector<std::string>& inputs, ColourWriter& writ
 // True when every line was accepted and the input could be read to its end.
 bool convertLines(int descriptor, ColourWriter& writer, OutputStream& out);
 
-// quorvel-convert: line 3: "#12345": '#' takes six hex digits; colours are #RRGGBB, ...
+// Why an input was refused, with a hint where it nearly is a colour: "a hex RGB565 word
+// needs 0x: 0xFC00", "read \"0xF800\" as a colour, but \",\" was left over".
+std::string refusalReason(const LineInput& input);
+
+// quorvel-convert: line 3: "#12345": '#' takes three or six hex digits; colours are ...
 // with its newline.
 // `where` names the input ("argument 2", "line 3"); control characters in `text` are escaped
 // and a long text is shortened.
-std::string refusalMessage(std::string_view where, std::string_view text, InputProblem problem, bool cut = false);
+std::string refusalMessage(std::string_view where, std::string_view text, std::string_view reason, bool cut = false);

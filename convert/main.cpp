@@ -7,8 +7,10 @@
 #include "convert/input_conversion.h"
 #include "convert/palette_listing.h"
 #include "convert/signal_watch.h"
+#include "convert/template_check.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -45,16 +47,17 @@ int showCommandLineOutcome(const CommandLine& commandLine)
     return ExitSuccess;
 }
 
-int pickAndWrite(ColourWriter& writer, const SignalWatch& signals)
+int pickAndWrite(ColourWriter& writer, const SignalWatch& signals, const std::optional<ScreenPosition>& at)
 {
-    if (isatty(STDERR_FILENO))
+    if (!at && isatty(STDERR_FILENO))
         complain("click a pixel to pick its colour; Escape or a right click cancels");
-    const PickResult pick = pickColour(signals);
+    const PickResult pick = at ? readColourAt(at->x, at->y) : pickColour(signals);
     switch (pick.outcome) {
     case PickResult::Outcome::Picked:
         writer.write(pick.colour, {"Screen", pick.detail});
         return ExitSuccess;
     case PickResult::Outcome::Cancelled:
+        complain("the pick was cancelled");
         return ExitFailure;
     case PickResult::Outcome::Failed:
         complain("cannot pick: " + pick.detail);
@@ -77,7 +80,7 @@ int convertFromSource(const ConvertOptions& options, ColourWriter& writer, Outpu
         return ExitSuccess;
     case ColourSource::Pick:
         signals.start();
-        return pickAndWrite(writer, signals);
+        return pickAndWrite(writer, signals, options.at);
     }
     return ExitFailure;
 }
@@ -96,6 +99,11 @@ int main(int argc, char* argv[])
     if (commandLine.outcome != CommandLine::Outcome::Run)
         return showCommandLineOutcome(commandLine);
     const ConvertOptions& options = commandLine.options;
+
+    if (options.output.style == OutputStyle::Template)
+        if (const auto nearMiss = findNearMissWildcard(options.output.templateText, options.source == ColourSource::Palette))
+            complain("warning: the template's " + nearMiss->written + " is no wildcard and stays as it is written; " +
+                     "wildcards are matched exactly, as " + std::string(nearMiss->meant));
 
     OutputStream out(STDOUT_FILENO);
     if (options.copy)

@@ -3,18 +3,9 @@
 #include "colour/rgb565.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {
-
-int channelUnderMask(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    return widenChannel(static_cast<unsigned>((pixel & mask) >> shift), std::popcount(mask));
-}
 
 int channelOfFraction(double value)
 {
@@ -22,13 +13,6 @@ int channelOfFraction(double value)
 }
 
 }  // namespace
-
-Color24 colourOfTrueColorPixel(unsigned long pixel, unsigned long redMask, unsigned long greenMask,
-                               unsigned long blueMask)
-{
-    return makeColor24(channelUnderMask(pixel, redMask), channelUnderMask(pixel, greenMask),
-                       channelUnderMask(pixel, blueMask));
-}
 
 Color24 colourOf16BitChannels(unsigned red, unsigned green, unsigned blue)
 {

@@ -76,24 +76,22 @@ int screenOfRoot(Display* display, Window root)
     return DefaultScreen(display);
 }
 
-// The pixel as the screen shows it: under a TrueColor visual by its channel masks, under
-// any other through the colormap, which maps pixel values to the colours shown.
+// The pixel as the X server says it shows it: its colormap entry, whatever the visual. On a
+// 16-bit screen that is the server's own widening of the 5-6-5 word (pixel 0x0003 answers
+// 0,0,24), which is also what the display libraries and ffmpeg make of it.
 std::optional<Color24> readScreenPixel(Display* display, Window root, int x, int y)
 {
     XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return std::nullopt;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    const int screen = screenOfRoot(display, root);
-    const Visual* visual = DefaultVisual(display, screen);
-    if (visual->c_class == TrueColor)
-        return colourOfTrueColorPixel(pixel, visual->red_mask, visual->green_mask, visual->blue_mask);
     XColor entry{};
-    entry.pixel = pixel;
-    XQueryColor(display, DefaultColormap(display, screen), &entry);
+    entry.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XQueryColor(display, DefaultColormap(display, screenOfRoot(display, root)), &entry);
     return colourOf16BitChannels(entry.red, entry.green, entry.blue);
 }
+
+std::string placeOf(int x, int y) { return "pixel " + std::to_string(x) + "," + std::to_string(y); }
 
 struct Click {
     unsigned button = 0;
@@ -139,8 +137,7 @@ PickResult pickOnDisplay(Display* display, const SignalWatch& signals)
     } else if (click->button != LeftButton) {
         result.outcome = PickResult::Outcome::Cancelled;
     } else if (const std::optional<Color24> colour = readScreenPixel(display, click->root, click->x, click->y)) {
-        result = {PickResult::Outcome::Picked, *colour,
-                  "pixel " + std::to_string(click->x) + "," + std::to_string(click->y)};
+        result = {PickResult::Outcome::Picked, *colour, placeOf(click->x, click->y)};
     } else {
         result.detail = "the screen could not be read";
     }
@@ -151,9 +148,23 @@ PickResult pickOnDisplay(Display* display, const SignalWatch& signals)
     return result;
 }
 
-}  // namespace
+PickResult readOnDisplay(Display* display, int x, int y)
+{
+    const int screen = DefaultScreen(display);
+    const int width = DisplayWidth(display, screen);
+    const int height = DisplayHeight(display, screen);
+    if (x >= width || y >= height)
+        return {PickResult::Outcome::Failed, 0,
+                std::to_string(x) + "," + std::to_string(y) + " is off the screen, which is " + std::to_string(width) +
+                    "x" + std::to_string(height) + " pixels"};
+    if (const std::optional<Color24> colour = readScreenPixel(display, RootWindow(display, screen), x, y))
+        return {PickResult::Outcome::Picked, *colour, placeOf(x, y)};
+    return {PickResult::Outcome::Failed, 0, "the screen could not be read"};
+}
 
-PickResult pickFromScreen(const SignalWatch& signals)
+// `pick` runs on the opened display; a display that cannot be opened fails the pick.
+template <typename Pick>
+PickResult onDisplay(Pick&& pick)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -163,7 +174,19 @@ PickResult pickFromScreen(const SignalWatch& signals)
                               : std::string("the X display \"") + name + "\" cannot be opened"};
     }
     platform::installXErrorHandlers(CommandName);
-    const PickResult result = pickOnDisplay(display, signals);
+    const PickResult result = pick(display);
     XCloseDisplay(display);
     return result;
+}
+
+}  // namespace
+
+PickResult pickFromScreen(const SignalWatch& signals)
+{
+    return onDisplay([&](Display* display) { return pickOnDisplay(display, signals); });
+}
+
+PickResult readFromScreenAt(int x, int y)
+{
+    return onDisplay([&](Display* display) { return readOnDisplay(display, x, y); });
 }

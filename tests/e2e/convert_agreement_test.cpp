@@ -1,7 +1,7 @@
 // The picker and quorvel-convert give the same text for the same colour, in every format:
 // swatches picked in the real picker, read from the clipboard by another program, against
 // the lines of `quorvel-convert --palette` for the same swatches, the template with all
-// fifteen wildcards typed into the picker's field and given to --template.
+// twenty-two wildcards typed into the picker's field and given to --template.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace {
 constexpr auto ClipboardTimeout = 5s;
 
 const std::string EveryWildcard = "[R] [G] [B] [RG16] [GB16] [16bW] [H-R] [H-G] [H-B] [H-16bW] [H-RG16] [H-GB16] "
-                                  "[H-16bS] [H-BGR16] [H-T16bW]";
+                                  "[H-16bS] [H-BGR16] [H-T16bW] [T16bW] [TRG16] [TGB16] [H-TRG16] [H-TGB16] "
+                                  "[H-T16bS] [H-TBGR16]";
 
 // The --format names of the picker's format options, in their order; Your String is --template.
 const std::vector<std::vector<std::string>> OutputArguments = {

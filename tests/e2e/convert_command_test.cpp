@@ -15,7 +15,8 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string Forms = "; colours are #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, 0xWWWW or 0-65535\n";
+const std::string Forms = "; colours are #RRGGBB, #RGB, RRGGBB, 0xRRGGBB, R,G,B, rgb(), hsl(), a CSS colour name, or "
+                          "an RGB565 word as 0xWWWW or 0-65535\n";
 const std::string SeeHelp = "quorvel-convert: see 'quorvel-convert --help'\n";
 
 // No display, no Wayland, no session bus: the command must say so rather than reach the caller's.
@@ -50,7 +51,8 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
         int status;
     };
     // (255, 31, 0): r5 31, g6 round(31 * 63 / 255) = 8, b5 0: word 0xF900, bytes 249 and 0;
-    // truncated 0xF8E0; BGR 8 * 32 + 31 = 0x011F; the panel shows g6 8 as 32.
+    // truncated 0xF8E0; BGR 8 * 32 + 31 = 0x011F; the panel shows g6 8 as 8 << 2 = 32, and
+    // the truncated word's g6 7 as 28.
     const std::string readout = "Input           255,31,0\n"
                                 "RGB             255,31,0\n"
                                 "HEX             FF1F00\n"
@@ -61,7 +63,8 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
                                 "Swapped hex     0x00F9\n"
                                 "BGR hex         0x011F\n"
                                 "Truncated hex   0xF8E0\n"
-                                "Panel shows     255,32,0 #FF2000\n";
+                                "Panel shows     255,32,0 #FF2000\n"
+                                "Truncated shows 255,28,0 #FF1C00\n";
     const Case cases[] = {
         {"a designer's hex code", {"--format", "hex", "#3498db"}, "", "3498DB\n", "", 0},
         {"every form as arguments", {"--format", "rgb", "#3498DB", "3498db", "0x3498DB", " 52,152,219 ", "0xF800",
@@ -71,7 +74,7 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
         {"two readouts, one blank line apart", {"255,31,0", "255,31,0"}, "", readout + "\n" + readout, "", 0},
         {"refused arguments, the others in order", {"--format", "16bword", "#FFFFFF", "#12345", "0x001F", "-1", "text"},
          "", "65535\n31\n",
-         "quorvel-convert: argument 2: \"#12345\": '#' takes six hex digits" + Forms +
+         "quorvel-convert: argument 2: \"#12345\": '#' takes three or six hex digits" + Forms +
              "quorvel-convert: argument 4: \"-1\": an RGB565 word goes from 0 to 65535" + Forms +
              "quorvel-convert: argument 5: \"text\": it is not a colour" + Forms,
          1},
@@ -88,10 +91,32 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
         {"a template from standard input", {"--template", "tft.fillScreen(0x[H-16bW]); // [H-R][H-G][H-B]"},
          "255,31,0\n", "tft.fillScreen(0xF900); // FF1F00\n", "", 0},
         {"no input at all", {"--format", "rgb"}, "", "", "", 0},
-        {"only refused lines", {}, "0xFFF\n1,2\n", "",
-         "quorvel-convert: line 1: \"0xFFF\": '0x' takes four hex digits (an RGB565 word) or six (RRGGBB)" + Forms +
-             "quorvel-convert: line 2: \"1,2\": R,G,B takes three numbers" + Forms,
+        {"only refused lines", {}, "0xFFFFF\n1,2\n", "",
+         "quorvel-convert: line 1: \"0xFFFFF\": '0x' takes one to four hex digits (an RGB565 word) or six (RRGGBB)" +
+             Forms + "quorvel-convert: line 2: \"1,2\": R,G,B takes three numbers" + Forms,
          1},
+        // What users paste: CSS, short words, the command's own [H-16bW] output, code.
+        {"pasted forms", {"--format", "rgb"},
+         "rgb(255,0,0)\nhsl(0,100%,50%)\n#FFF\nRed\n0x1F\n0x7E0\nFC00\n0xF800,\n#3498DB ; primary\n"
+         "rgba(0 0 0 / 50%)\n",
+         "255,0,0\n255,0,0\n255,255,255\n255,0,0\n0,0,255\n0,255,0\n",
+         "quorvel-convert: line 7: \"FC00\": a hex RGB565 word needs 0x: 0xFC00" + Forms +
+             "quorvel-convert: line 8: \"0xF800,\": read \"0xF800\" as a colour, but \",\" was left over" + Forms +
+             "quorvel-convert: line 9: \"#3498DB ; primary\": read \"#3498DB\" as a colour, but \"; primary\" was "
+             "left over" + Forms +
+             "quorvel-convert: line 10: \"rgba(0 0 0 / 50%)\": an alpha other than 1 is a transparency an RGB565 "
+             "panel cannot show" + Forms,
+         1},
+        // A designer's named list becomes a header; a line without a name leaves [NAME] empty.
+        {"named lines through [NAME]", {"--template", "#define [NAME] 0x[H-T16bW]"},
+         "primary #3498DB\naccent\trgb(255 31 0)\nTFT_BG 0\n#FFFFFF\n",
+         "#define primary 0x34DB\n#define accent 0xF8E0\n#define TFT_BG 0x0000\n#define  0xFFFF\n", "", 0},
+        {"a near-miss wildcard warns once and stays", {"--template", "[h-16bw] [H-16BW] [R]"}, "255,0,0\n0,0,0\n",
+         "[h-16bw] [H-16BW] 255\n[h-16bw] [H-16BW] 0\n",
+         "quorvel-convert: warning: the template's [h-16bw] is no wildcard and stays as it is written; wildcards "
+         "are matched exactly, as [H-16bW]\n",
+         0},
+        {"--at without --pick", {"--at", "1,2"}, "", "", "quorvel-convert: --at requires --pick\n" + SeeHelp, 2},
         {"an unknown format", {"--format", "rgb16", "1"}, "", "",
          "quorvel-convert: --format: rgb16 not in {16bword,hex,hex#,rgb,rgb16bit,tft_me}\n" + SeeHelp, 2},
         {"the palette with colours", {"--palette", "#FFFFFF"}, "", "",
@@ -120,6 +145,16 @@ TEST(ConvertCommand, HelpNamesTheOptionsAndGoesToStandardOutput)
     EXPECT_EQ(outcome.err, "");
     for (const char* part : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "0xWWWW"})
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
+}
+
+TEST(ConvertCommand, PickAtAPositionOnWaylandSaysItCannot)
+{
+    const std::vector<std::string> argv = {QUORVEL_CONVERT_BINARY, "--pick", "--at", "1,2"};
+    const CommandOutcome outcome = runCommand(argv, "", environmentWith({"XDG_SESSION_TYPE=wayland"}, {"DISPLAY"}));
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quorvel-convert: cannot pick: --at reads the screen through X11, which a Wayland session "
+                           "does not show; pick with a click instead\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 TEST(ConvertCommand, PaletteTemplateWritesAHeaderOfNamedConstants)

@@ -1,6 +1,6 @@
 // quorvel-convert --pick on a private X server with openbox, on a 24-bit and a 16-bit
-// screen: a window of known pixels is clicked through XTest once the command holds its grab;
-// Escape and a right click cancel; a refused grab and a signal end it plainly; with --copy the
+// screen: a window of known pixels is clicked through XTest once the command holds its grab,
+// or read by --at without a click; Escape and a right click cancel and say so; a refused grab and a signal end it plainly; with --copy the
 // text outlives the command, also when a signal comes while it is being handed over.
 // Expected texts are worked out by hand from the pixels.
 
@@ -92,15 +92,17 @@ struct ScreenCase {
     std::vector<std::string> word;       // --format 16bword of each stripe
 };
 
-// On a 5-6-5 screen each channel shows as round(value * 255 / 31) or / 63, so the word read
-// back is the pixel itself: 0x8410 is r5 16, g6 32, b5 16, shown as 132, 130, 132.
+// On a 5-6-5 screen the X server widens each channel by repeating its top bits, and the pick
+// reports what it answers: 0x8410 is r5 16, g6 32, b5 16, shown as 132, 130, 132; 0x0003 is
+// blue 3 << 3 | 3 >> 2 = 24, where exact rounding would give 25. The word read back is the
+// pixel itself.
 const ScreenCase Screens[] = {
     {"24-bit", {}, {0x3498DB, 0xFF1F00, 0x000000, 0xFFFFFF, 0x010203},
      {"52,152,219", "255,31,0", "0,0,0", "255,255,255", "1,2,3"},
      {"13531", "63744", "0", "65535", "0"}},
-    {"16-bit", {"-screen", "0", "1280x1024x16"}, {0xF800, 0x07E0, 0x8410, 0x0841, 0xFFFF},
-     {"255,0,0", "0,255,0", "132,130,132", "8,8,8", "255,255,255"},
-     {"63488", "2016", "33808", "2113", "65535"}},
+    {"16-bit", {"-screen", "0", "1280x1024x16"}, {0xF800, 0x07E0, 0x8410, 0x0841, 0xFFFF, 0x0003},
+     {"255,0,0", "0,255,0", "132,130,132", "8,8,8", "255,255,255", "0,0,24"},
+     {"63488", "2016", "33808", "2113", "65535", "3"}},
 };
 
 class PickSession {
@@ -152,7 +154,7 @@ public:
     std::optional<Stripes> stripes;
 };
 
-TEST(ConvertPick, LeftClickPrintsThePixelUnderThePointerOnEveryScreenDepth)
+TEST(ConvertPick, LeftClickOrAPositionGivesThePixelOnEveryScreenDepth)
 {
     for (const ScreenCase& screen : Screens) {
         SCOPED_TRACE(screen.screen);
@@ -166,6 +168,19 @@ TEST(ConvertPick, LeftClickPrintsThePixelUnderThePointerOnEveryScreenDepth)
             EXPECT_EQ(rgb.status, 0);
             EXPECT_EQ(session.pickWith({"--format", "16bword"}, stripe).out, screen.word[stripe] + "\n");
         }
+        // --at reads the same pixels at once, with no grab and no click.
+        for (std::size_t stripe = 0; stripe < screen.pixels.size(); ++stripe) {
+            SCOPED_TRACE(testing::Message() << "stripe " << stripe << " by --at");
+            const std::string at = std::to_string(session.stripes->centreX(stripe)) + "," +
+                                   std::to_string(session.stripes->centreY());
+            const CommandOutcome atPosition = session.startPick({"--at", at, "--format", "rgb"})->finish(ExitTimeout);
+            EXPECT_EQ(atPosition.out, screen.rgb[stripe] + "\n");
+            EXPECT_EQ(atPosition.err, "");
+            EXPECT_EQ(atPosition.status, 0);
+        }
+        const CommandOutcome offScreen = session.startPick({"--at", "1280,0"})->finish(ExitTimeout);
+        EXPECT_EQ(offScreen.err, "quorvel-convert: cannot pick: 1280,0 is off the screen, which is 1280x1024 pixels\n");
+        EXPECT_EQ(offScreen.status, 1);
         const CommandOutcome readout = session.pickWith({}, 0);
         EXPECT_TRUE(readout.out.starts_with("Screen          pixel 130,120\nRGB             " + screen.rgb[0] + "\n"))
             << readout.out;
@@ -173,13 +188,14 @@ TEST(ConvertPick, LeftClickPrintsThePixelUnderThePointerOnEveryScreenDepth)
     }
 }
 
-TEST(ConvertPick, EscapeOrRightClickCancelsWithNothingPrinted)
+TEST(ConvertPick, EscapeOrRightClickCancelsAndSaysSo)
 {
+    const std::string cancelled = "quorvel-convert: the pick was cancelled\n";
     PickSession session(Screens[0]);
     ASSERT_TRUE(session.ready());
     const CommandOutcome rightClick = session.pickWith({"--format", "rgb"}, 1, 3);
     EXPECT_EQ(rightClick.out, "");
-    EXPECT_EQ(rightClick.err, "");
+    EXPECT_EQ(rightClick.err, cancelled);
     EXPECT_EQ(rightClick.status, 1);
 
     const std::unique_ptr<RunningCommand> command = session.startPick({"--format", "rgb"});
@@ -187,7 +203,7 @@ TEST(ConvertPick, EscapeOrRightClickCancelsWithNothingPrinted)
     pressKeys(session.server.display, {XK_Escape});
     const CommandOutcome escape = command->finish(ExitTimeout);
     EXPECT_EQ(escape.out, "");
-    EXPECT_EQ(escape.err, "");
+    EXPECT_EQ(escape.err, cancelled);
     EXPECT_EQ(escape.status, 1);
     EXPECT_TRUE(waitForClickDelivery(session.server.display)) << "the grab outlived the pick";
 }

@@ -99,7 +99,7 @@ TEST_F(PortalPickTest, RequestNamedOtherwiseThanTheTokenStillAnswers)
     EXPECT_EQ(outcome.status, 0);
 }
 
-TEST_F(PortalPickTest, CancelledOrFailingPicksPrintNothingAndEndWithStatusOne)
+TEST_F(PortalPickTest, CancelledOrFailingPicksPrintNothingButWhyAndEndWithStatusOne)
 {
     struct Case {
         std::vector<std::string> portalMode;   // empty: no portal on the bus
@@ -107,7 +107,7 @@ TEST_F(PortalPickTest, CancelledOrFailingPicksPrintNothingAndEndWithStatusOne)
     };
     const std::string cannotPick = "quorvel-convert: cannot pick: ";
     const Case cases[] = {
-        {{"cancel"}, ""},
+        {{"cancel"}, "quorvel-convert: the pick was cancelled\n"},
         {{}, cannotPick + "no desktop portal answered on the session bus (is xdg-desktop-portal installed?)\n"},
         {{"no-pick"}, cannotPick + "the desktop portal cannot pick colours\n"},
         {{"vanish"}, cannotPick + "the desktop portal went away before it answered\n"},

@@ -340,24 +340,30 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
     EXPECT_NE(labels[1], labels[2]) << "the last-copy label drops the text from \"@\" on";
 }
 
-// The six hexadecimal wildcards as display code pastes them: the rounded word and its bytes,
-// the byte-swapped word, the BGR word and the truncating libraries' color565() word.
-TEST_F(PickCopyTest, HexadecimalWordWildcardsCopyWhatDisplayCodeTakes)
+// All twenty-two wildcards as display code pastes them: the channels, the rounded word and
+// its bytes, the byte-swapped word, the BGR word, and the truncating libraries' color565()
+// word with the same forms of it.
+TEST_F(PickCopyTest, EveryWildcardCopiesWhatDisplayCodeTakes)
 {
     const char* const templateText =
-        "fill(0x[H-16bW]); {0x[H-RG16], 0x[H-GB16]} swap 0x[H-16bS] bgr 0x[H-BGR16] color565 0x[H-T16bW]";
+        "[R],[G],[B] #[H-R][H-G][H-B] [16bW] [RG16],[GB16] fill(0x[H-16bW]); {0x[H-RG16], 0x[H-GB16]} "
+        "swap 0x[H-16bS] bgr 0x[H-BGR16] color565 0x[H-T16bW] [T16bW] [TRG16],[TGB16] "
+        "{0x[H-TRG16], 0x[H-TGB16]} swap565 0x[H-T16bS] bgr565 0x[H-TBGR16]";
     struct SwatchCase {
         const char* colour;
         Point click;
         const char* expected;
     };
     const SwatchCase cases[] = {
-        // Green 31 rounds to 8 of 63 but truncates to 7: 0xF900 against 0xF8E0.
+        // Green 31 rounds to 8 of 63 but truncates to 7: 0xF900 against 0xF8E0; the truncated
+        // BGR word is 0 << 11 | 7 << 5 | 31.
         {"(255, 31, 0), row 1 column 9", {120, 18},
-         "fill(0xF900); {0xF9, 0x00} swap 0x00F9 bgr 0x011F color565 0xF8E0"},
+         "255,31,0 #FF1F00 63744 249,0 fill(0xF900); {0xF9, 0x00} swap 0x00F9 bgr 0x011F color565 0xF8E0 "
+         "63712 248,224 {0xF8, 0xE0} swap565 0xE0F8 bgr565 0x00FF"},
         // Every channel rounds down: 29, 59, 29 against 30, 60, 30 truncated.
         {"(240, 240, 240), row 49 column 17", {226, 643},
-         "fill(0xEF7D); {0xEF, 0x7D} swap 0x7DEF bgr 0xEF7D color565 0xF79E"},
+         "240,240,240 #F0F0F0 61309 239,125 fill(0xEF7D); {0xEF, 0x7D} swap 0x7DEF bgr 0xEF7D color565 0xF79E "
+         "63390 247,158 {0xF7, 0x9E} swap565 0x9EF7 bgr565 0xF79E"},
     };
     clickAt(run, formatOption(YourStringFormat));
     clickAt(run, TemplateField);

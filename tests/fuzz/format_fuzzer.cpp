@@ -1,5 +1,6 @@
-// libFuzzer target: the program's clipboard texts against the plain reference build of
-// the same texts. Any difference, crash or undefined behaviour stops the run.
+// libFuzzer target: the program's clipboard texts (a template expanded at once and taken
+// apart first) against the plain reference build of the same texts. Any difference, crash
+// or undefined behaviour stops the run.
 //
 // Input layout, so that seeds can be written by hand:
 //   byte 0 % 8 = 0..6: format (option button order); bytes 1-4 the colour, low byte first
@@ -64,9 +65,13 @@ void checkFormat(int format, Input& input)
     const ColorReadout readout = computeReadout(color);
     expectSame("formatText", formatText(static_cast<OutputFormat>(format), readout, templateText),
                reference::formatText(format, color, templateText));
-    if (static_cast<OutputFormat>(format) == OutputFormat::YourString)
-        expectSame("expandTemplate", expandTemplate(templateText, readout),
-                   reference::expandTemplate(templateText, color));
+    if (static_cast<OutputFormat>(format) == OutputFormat::YourString) {
+        const std::string expected = reference::expandTemplate(templateText, color);
+        expectSame("expandTemplate", expandTemplate(templateText, readout), expected);
+        std::string prepared;
+        PreparedTemplate(templateText).expandInto(prepared, readout);
+        expectSame("PreparedTemplate", prepared, expected);
+    }
 }
 
 void checkReplaceAll(Input& input)

@@ -11,6 +11,8 @@
 #include "convert/input_lines.h"
 #include "reference_inputs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +40,26 @@ std::string shown(const std::string& text)
     std::abort();
 }
 
+// hsl() goes through floating point by two different formulas, which may land on either
+// side of a half: there a channel may differ by one step.
+bool sameColour(const std::string& text, Color24 program, Color24 plain)
+{
+    if (program == plain)
+        return true;
+    const std::string trimmed = text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (trimmed.size() < 3 || std::tolower(static_cast<unsigned char>(trimmed[0])) != 'h' ||
+        std::tolower(static_cast<unsigned char>(trimmed[1])) != 's' || std::tolower(static_cast<unsigned char>(trimmed[2])) != 'l')
+        return false;
+    const auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+    return near(redOf(program), redOf(plain)) && near(greenOf(program), greenOf(plain)) &&
+           near(blueOf(program), blueOf(plain));
+}
+
 void checkColour(const std::string& text)
 {
     const ColourInput program = parseColourInput(text);
     const std::optional<Color24> plain = reference::parseColourInput(text);
-    if (program.accepted() != plain.has_value() || (plain && program.colour != *plain))
+    if (program.accepted() != plain.has_value() || (plain && !sameColour(text, program.colour, *plain)))
         differs("parseColourInput", text,
                 std::string(program.accepted() ? "accepted" : "refused") + " by the program, " +
                     (plain ? "accepted" : "refused") + " by the reference");

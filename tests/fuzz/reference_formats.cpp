@@ -12,6 +12,7 @@ struct Values {
     int rgByte, gbByte, word16;
     int bgrWord16;         // red and blue exchanged
     int truncatedWord16;   // low bits dropped, as display libraries do
+    int truncatedBgrWord16;
 };
 
 // The channel's percentage of full scale brought to `steps`, in single precision.
@@ -33,6 +34,7 @@ Values valuesOf(Color24 color)
     values.gbByte = values.word16 % 256;
     values.bgrWord16 = scaled(values.blue, 31) * 2048 + scaled(values.green, 63) * 32 + scaled(values.red, 31);
     values.truncatedWord16 = values.red / 8 * 2048 + values.green / 4 * 32 + values.blue / 8;
+    values.truncatedBgrWord16 = values.blue / 8 * 2048 + values.green / 4 * 32 + values.red / 8;
     return values;
 }
 
@@ -96,6 +98,15 @@ std::string expandTemplate(const std::string& templateText, Color24 color)
     text = replaceAll(text, "[H-16bS]", hex4(values.gbByte * 256 + values.rgByte));
     text = replaceAll(text, "[H-BGR16]", hex4(values.bgrWord16));
     text = replaceAll(text, "[H-T16bW]", hex4(values.truncatedWord16));
+    const int truncatedHigh = values.truncatedWord16 / 256;
+    const int truncatedLow = values.truncatedWord16 % 256;
+    text = replaceAll(text, "[T16bW]", decimal(values.truncatedWord16));
+    text = replaceAll(text, "[TRG16]", decimal(truncatedHigh));
+    text = replaceAll(text, "[TGB16]", decimal(truncatedLow));
+    text = replaceAll(text, "[H-TRG16]", hex2(truncatedHigh));
+    text = replaceAll(text, "[H-TGB16]", hex2(truncatedLow));
+    text = replaceAll(text, "[H-T16bS]", hex4(truncatedLow * 256 + truncatedHigh));
+    text = replaceAll(text, "[H-TBGR16]", hex4(values.truncatedBgrWord16));
     return text;
 }
 

@@ -1,6 +1,7 @@
 // A second, deliberately plain reading of the command's colour inputs, for the fuzzer to
 // hold the program's against: one pattern per form written out character class by
-// character class, strtoul for the numbers, and words widened by floating-point rounding.
+// character class, strtoul and strtod for the numbers, words widened by shifts, CSS names
+// by a linear search of the same table, and hsl() by CSS 2's algorithm rather than CSS 4's.
 // Not used by the program.
 #pragma once
 

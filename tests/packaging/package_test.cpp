@@ -256,7 +256,8 @@ TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEnd
     const std::string text = run(source + " | groff -t -man -Tascii -P-cbou").output;
     for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
                              "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", "[H-16bW]", "[H-RG16]",
-                             "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", MainWindowTitle.c_str(),
+                             "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]", "[TRG16]", "[TGB16]",
+                             "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", MainWindowTitle.c_str(),
                              "based in part on the work of the FLTK project", "SIGINT", "SIGTERM", "SIGHUP",
                              "128 plus the signal's number"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
@@ -271,7 +272,9 @@ TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWild
     const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
     for (const char* name : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
                              "rgb16bit", "16bword", "hex#", "tft_me", "[ROW]", "[COL]", "[R]", "[H-B]", "[H-16bW]",
-                             "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "0xWWWW", "EXIT STATUS"})
+                             "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]", "[TRG16]",
+                             "[TGB16]", "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", "[NAME]", "--at X,Y",
+                             "rgb()", "hsl()", "#RGB", "0xWWWW", "Truncated shows", "EXIT STATUS"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -74,6 +74,17 @@ TEST(CommandLineTest, SourcesOutputsAndCopy)
     }
 }
 
+TEST(CommandLineTest, PickAtAPosition)
+{
+    const CommandLine atPosition = read({"--pick", "--at", "640, 512", "--format", "hex"});
+    ASSERT_EQ(atPosition.outcome, CommandLine::Outcome::Run) << atPosition.text;
+    EXPECT_EQ(atPosition.options.source, ColourSource::Pick);
+    ASSERT_TRUE(atPosition.options.at.has_value());
+    EXPECT_EQ(atPosition.options.at->x, 640);
+    EXPECT_EQ(atPosition.options.at->y, 512);
+    EXPECT_FALSE(read({"--pick"}).options.at.has_value());
+}
+
 TEST(CommandLineTest, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
@@ -91,6 +102,11 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong)
         {{"--pick", "--palette"}, "--pick"},
         {{"--colour", "1"}, "--colour"},
         {{"-x"}, "-x"},
+        {{"--at", "1,2"}, "--pick"},
+        {{"--pick", "--at", "1"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "-1,2"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "1,2,3"}, "X,Y takes two whole numbers"},
+        {{"--pick", "--at", "99999999999,0"}, "X,Y takes two whole numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -105,7 +121,7 @@ TEST(CommandLineTest, HelpAndVersion)
     const CommandLine help = read({"--help"});
     EXPECT_EQ(help.outcome, CommandLine::Outcome::ShowHelp);
     for (const char* part : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
-                             "hex#", "tft_me", "[H-T16bW]", "[ROW]", "Exit status"})
+                             "hex#", "tft_me", "[H-T16bW]", "[H-TBGR16]", "[ROW]", "Exit status"})
         EXPECT_NE(help.text.find(part), std::string::npos) << part;
     EXPECT_EQ(read({"-h"}).outcome, CommandLine::Outcome::ShowHelp);
     EXPECT_EQ(read({"#FFFFFF", "--help"}).outcome, CommandLine::Outcome::ShowHelp);

@@ -46,8 +46,9 @@ std::vector<std::string> linesOf(const std::string& text)
 TEST(ReadoutTest, LabelsValuesAndThePanelsColour)
 {
     // (255, 31, 0): r5 31, g6 round(31 * 63 / 255) = 8, b5 0, so the word is 31 * 2048 +
-    // 8 * 32 = 63744 = 0xF900; truncation takes g6 31 >> 2 = 7: 0xF8E0. The panel shows
-    // g6 8 as round(8 * 255 / 63) = 32.
+    // 8 * 32 = 63744 = 0xF900; truncation takes g6 31 >> 2 = 7: 0xF8E0. Widened by repeating
+    // the top bits, g6 8 shows as 8 << 2 = 32 and 7 as 28, as a 16-bit X server answers for
+    // the pixels 0xF900 and 0xF8E0.
     EXPECT_EQ(readoutText(makeColor24(255, 31, 0), {"Input", "255,31,0"}),
               "Input           255,31,0\n"
               "RGB             255,31,0\n"
@@ -59,9 +60,11 @@ TEST(ReadoutTest, LabelsValuesAndThePanelsColour)
               "Swapped hex     0x00F9\n"
               "BGR hex         0x011F\n"
               "Truncated hex   0xF8E0\n"
-              "Panel shows     255,32,0 #FF2000\n");
+              "Panel shows     255,32,0 #FF2000\n"
+              "Truncated shows 255,28,0 #FF1C00\n");
     // (52, 152, 219): r5 6, g6 38, b5 27: 6 * 2048 + 38 * 32 + 27 = 13531 = 0x34DB; BGR
-    // 27 * 2048 + 38 * 32 + 6 = 0xDCC6; the panel shows 6, 38, 27 as 49, 154, 222.
+    // 27 * 2048 + 38 * 32 + 6 = 0xDCC6; the panel shows 6, 38, 27 as 6 << 3 | 6 >> 2 = 49,
+    // 38 << 2 | 38 >> 4 = 154, 222. Truncation gives the same word, so no second line.
     EXPECT_EQ(readoutText(makeColor24(52, 152, 219), {"Screen", "pixel 10,20"}),
               "Screen          pixel 10,20\n"
               "RGB             52,152,219\n"
@@ -154,35 +157,13 @@ TEST(PaletteListingTest, RowAndColumnGoFirstAndOnlyInAPaletteTemplate)
     EXPECT_NE(readout.find("\n\nSwatch          row 50, column 19\nRGB             255,255,255\n"), std::string::npos);
 }
 
-TEST(ScreenColourTest, TrueColorPixelsUnderTheirMasks)
-{
-    struct Case {
-        const char* visual;
-        unsigned long pixel, redMask, greenMask, blueMask;
-        Color24 expected;
-    };
-    const Case cases[] = {
-        {"24-bit, red 0x3F", 0x3F0000, 0xFF0000, 0x00FF00, 0x0000FF, makeColor24(0x3F, 0, 0)},
-        {"24-bit with alpha byte", 0xFF123456, 0xFF0000, 0x00FF00, 0x0000FF, makeColor24(0x12, 0x34, 0x56)},
-        {"24-bit BGR", 0x123456, 0x0000FF, 0x00FF00, 0xFF0000, makeColor24(0x56, 0x34, 0x12)},
-        // 5-6-5 as a word: 0x8410 is r5 16, g6 32, b5 16, shown as 132, 130, 132.
-        {"16-bit 5-6-5", 0x8410, 0xF800, 0x07E0, 0x001F, makeColor24(132, 130, 132)},
-        {"16-bit white", 0xFFFF, 0xF800, 0x07E0, 0x001F, makeColor24(255, 255, 255)},
-        {"15-bit 5-5-5, green 1 of 31", 0x0020, 0x7C00, 0x03E0, 0x001F, makeColor24(0, 8, 0)},
-        // 10 bits: 512 of 1023 is 127.6 -> 128.
-        {"30-bit", 512ul << 20, 0x3FF00000, 0x000FFC00, 0x000003FF, makeColor24(128, 0, 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.visual);
-        EXPECT_EQ(colourOfTrueColorPixel(c.pixel, c.redMask, c.greenMask, c.blueMask), c.expected);
-    }
-}
-
 TEST(ScreenColourTest, ColormapChannelsAndPortalFractionsRoundToNearest)
 {
-    // 0x8080 is 128 * 257, exactly 128 of 255; 0x0080 is 0.498 of a step, so 0.
+    // 0x8080 is 128 * 257, exactly 128 of 255; 0x0080 is 0.498 of a step, so 0. A 16-bit
+    // Xvfb answers 0x1818 for blue 3 of 31 (24) and 0x8282 for green 32 of 63 (130).
     EXPECT_EQ(colourOf16BitChannels(0xFFFF, 0x8080, 0), makeColor24(255, 128, 0));
     EXPECT_EQ(colourOf16BitChannels(0x7F7F, 0x0101, 0x0080), makeColor24(127, 1, 0));
+    EXPECT_EQ(colourOf16BitChannels(0, 0x8282, 0x1818), makeColor24(0, 130, 24));
 
     struct Case {
         double red, green, blue;

@@ -121,6 +121,64 @@ TEST(FormatsTest, HexadecimalWordWildcards)
     }
 }
 
+TEST(FormatsTest, TruncatedTwinsOfEveryWordForm)
+{
+    struct Case {
+        const char* name;
+        Color24 color;
+        const char* decimal;   // [T16bW] [TRG16] [TGB16]
+        const char* hex;       // [H-T16bW] [H-TRG16] [H-TGB16] [H-T16bS] [H-TBGR16]
+    };
+    // Truncation keeps the top 5, 6 and 5 bits. The first five are TFT_eSPI's published
+    // color565() constants with the channels its header names (TFT_ORANGE 0xFDA0 for
+    // 255,180,0 ...); swapped is the word's two bytes exchanged, as LovyanGFX's swap565()
+    // and LVGL 8 with LV_COLOR_16_SWAP store it; BGR exchanges the 5-bit red and blue, as
+    // ffmpeg's bgr565 packs them.
+    const Case cases[] = {
+        {"TFT_ORANGE", makeColor24(255, 180, 0), "64928 253 160", "FDA0 FD A0 A0FD 05BF"},
+        {"TFT_GOLD", makeColor24(255, 215, 0), "65184 254 160", "FEA0 FE A0 A0FE 06BF"},
+        {"TFT_PINK", makeColor24(255, 192, 203), "65049 254 25", "FE19 FE 19 19FE CE1F"},
+        {"TFT_SILVER", makeColor24(192, 192, 192), "50712 198 24", "C618 C6 18 18C6 C618"},
+        {"TFT_SKYBLUE", makeColor24(135, 206, 235), "34429 134 125", "867D 86 7D 7D86 EE70"},
+        // Green 31 is 8 of 63 rounded (0xF900) but 7 truncated: 31 << 11 | 7 << 5 = 0xF8E0.
+        {"red-orange", makeColor24(255, 31, 0), "63712 248 224", "F8E0 F8 E0 E0F8 00FF"},
+        // Every channel rounds down where truncation gives 30, 60, 30.
+        {"grey 240", makeColor24(240, 240, 240), "63390 247 158", "F79E F7 9E 9EF7 F79E"},
+        {"white", makeColor24(255, 255, 255), "65535 255 255", "FFFF FF FF FFFF FFFF"},
+        {"black", makeColor24(0, 0, 0), "0 0 0", "0000 00 00 0000 0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColorReadout readout = computeReadout(c.color);
+        EXPECT_EQ(expandTemplate("[T16bW] [TRG16] [TGB16]", readout), c.decimal);
+        EXPECT_EQ(expandTemplate("[H-T16bW] [H-TRG16] [H-TGB16] [H-T16bS] [H-TBGR16]", readout), c.hex);
+    }
+}
+
+TEST(FormatsTest, TruncatedTwinsComeAfterTheFifteen)
+{
+    struct Case {
+        Color24 color;
+        const char* templateText;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Red 16 forms [T16bW] at the first step; its own step, later, replaces it: 2 << 11.
+        {makeColor24(16, 0, 0), "[T[R]bW]", "4096"},
+        // Truncated high byte 0x16 (red 2, green 48 of 63) forms [H-16bW] after its step: it stays.
+        {makeColor24(16, 192, 0), "[H-[H-TRG16]bW]", "[H-16bW]"},
+        {makeColor24(255, 31, 0), "[16bW]/[T16bW] [H-16bS]/[H-T16bS]", "63744/63712 00F9/E0F8"},
+        {makeColor24(255, 31, 0), "[t16bw] [H-TBGR] [TRG16", "[t16bw] [H-TBGR] [TRG16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText);
+        EXPECT_EQ(expandTemplate(c.templateText, computeReadout(c.color)), c.expected);
+        std::string prepared;
+        PreparedTemplate(c.templateText).expandInto(prepared, computeReadout(c.color));
+        EXPECT_EQ(prepared, c.expected);
+    }
+}
+
 TEST(FormatsTest, HexadecimalWordWildcardsBesideTheNine)
 {
     struct Case {

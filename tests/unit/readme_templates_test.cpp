@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr std::string_view GuideHeading = "## Which value does my display want?";
 const Color24 GuideSwatch = makeColor24(255, 31, 0);
+// The RGB565 word's forms, rounded and truncated.
+constexpr const char* WordWildcards[] = {"[16bW]",   "[RG16]",   "[GB16]",    "[H-16bW]",  "[H-RG16]",  "[H-GB16]",
+                                         "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]",  "[TRG16]",   "[TGB16]",
+                                         "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]"};
 
 std::string guideText()
 {
@@ -66,11 +71,11 @@ TEST(ReadmeTemplatesTest, EveryTemplateInTheGuideCopiesWhatItSays)
             continue;
         SCOPED_TRACE(line);
         EXPECT_EQ(expandTemplate(*templateText, readout), *copied);
-        for (const char* wildcard : {"[H-16bW]", "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]"})
+        for (const char* wildcard : WordWildcards)
             if (templateText->find(wildcard) != std::string::npos)
                 wildcardsShown.insert(wildcard);
     }
-    EXPECT_EQ(wildcardsShown.size(), 6u) << "the guide's tables should show each hexadecimal word wildcard";
+    EXPECT_EQ(wildcardsShown.size(), std::size(WordWildcards)) << "the guide's tables should show each word wildcard";
 }
 
 }  // namespace

@@ -467,17 +467,19 @@ TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
         clickAt(run, afterClick.click);
         // The minimising is asked for in the same pass as the copy, before the program can
         // answer a read of the clipboard.
-        if (afterClick.copied)
+        if (afterClick.copied) {
             EXPECT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == afterClick.copied; }, ClipboardTimeout))
                 << "the click did not copy \"" << afterClick.copied << "\"";
+        }
         if (afterClick.minimises) {
             EXPECT_TRUE(waitUntil([&] { return isMinimised(run.display(), run.mainWindow()); }, WindowTimeout));
         } else {
             ASSERT_TRUE(windowManagerCaughtUp(run.display()));
             EXPECT_FALSE(isMinimised(run.display(), run.mainWindow()));
         }
-        if (!afterClick.copied)
+        if (!afterClick.copied) {
             EXPECT_EQ(otherProgram.readText(), std::nullopt) << "a click beside the palette copied";
+        }
     }
 }
 

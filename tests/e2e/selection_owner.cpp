@@ -45,8 +45,11 @@ int main(int argc, char** argv)
             owner.handle(event);
         }
         owner.dropStalledTransfers();
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, 100);   // also how soon SIGUSR1 is seen when no event comes
+        // Its flush may have read events in: sleep only when none is waiting.
+        if (XPending(display) == 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 100);   // also how soon SIGUSR1 is seen when no event comes
+        }
     }
     XCloseDisplay(display);
     return 0;

@@ -15,6 +15,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Every resource a client creates carries the base the server gave its connection.
+bool isOfThisConnection(Display* display, Window window)
+{
+    const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
+    return window != None && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 // ISO 8859-1 is the first 256 code points, so each byte is one character.
 std::string latin1ToUtf8(const std::string& latin1)
 {
@@ -197,17 +204,6 @@ private:
     Atom incr;
     Clock::time_point wholeDeadline;
 };
-
-}  // namespace
-
-namespace {
-
-// Every resource a client creates carries the base the server gave its connection.
-bool isOfThisConnection(Display* display, Window window)
-{
-    const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
-    return window != None && (window & ~setup->resource_id_mask) == setup->resource_id_base;
-}
 
 }  // namespace
 

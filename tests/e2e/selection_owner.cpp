@@ -2,33 +2,18 @@
 // of a file, served by the plain-Xlib owner the programs share (INCR above 64 KB on Xvfb),
 // until SIGUSR1 or until another client takes the selection. Usage: FILE SELECTION.
 // Exit code 0 after serving, 2 when the selection could not be taken, 3 with no display.
+#include "owner_program.h"
 #include "platform/x11/selection_server.h"
 #include "platform/x11/x_errors.h"
 
-#include <csignal>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
-#include <string>
-
-namespace {
-
-volatile std::sig_atomic_t endRequested = 0;
-
-void requestEnd(int)
-{
-    endRequested = 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3)
         return 64;
-    std::ifstream file(argv[1], std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::signal(SIGUSR1, requestEnd);
+    std::string text = textOfFile(argv[1]);
+    endOnSigusr1();
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(PasteTest, LongTextsPasteWholeFromAnotherClientAndFromTheProgramItself)
 {
-    const std::size_t sizes[] = {300 << 10, 2 << 20, MostFieldBytes};
+    const std::size_t sizes[] = {300 << 10, 2 << 20, 4 << 20};
     for (const std::size_t size : sizes) {
         SCOPED_TRACE(std::to_string(size) + " bytes");
         const std::string pasted = templateOf(size);

@@ -62,13 +62,17 @@ protected:
     }
 
     // Another client owns `selection` with `text`, served through INCR above 64 KB.
-    testing::AssertionResult startOwner(const std::string& text, const char* selection)
+    // `manner` as selection_owner.cpp takes it: "" to serve as programs do.
+    testing::AssertionResult startOwner(const std::string& text, const char* selection, const char* manner = "")
     {
         const fs::path file = directory / ("text-" + std::to_string(owners.size()));
         std::ofstream(file, std::ios::binary) << text;
         const Atom atom = XInternAtom(run.display(), selection, False);
         const Window before = XGetSelectionOwner(run.display(), atom);
-        owners.push_back(startProgram(run.server(), {QUORVEL_SELECTION_OWNER, file.string(), selection}));
+        std::vector<std::string> command = {QUORVEL_SELECTION_OWNER, file.string(), selection};
+        if (*manner)
+            command.emplace_back(manner);
+        owners.push_back(startProgram(run.server(), command));
         if (!waitUntil([&] { const Window now = XGetSelectionOwner(run.display(), atom);
                              return now != None && now != before; },
                        10s))
@@ -149,6 +153,30 @@ TEST_F(PasteTest, APasteThatWouldOverfillTheFieldIsRefusedWhole)
         ASSERT_TRUE(startOwner(pasted, "CLIPBOARD"));
         pressKeys(run.display(), {XK_Control_L, XK_v});
         ASSERT_TRUE(pickCopiesExpansionOf(paste.taken ? "[B]" + pasted : "[B]"));
+    }
+}
+
+TEST_F(PasteTest, OwnersOfOtherKindsPasteWhatTheyCanAndNothingElse)
+{
+    struct Case {
+        const char* what;
+        const char* manner;
+        std::string pasted;          // after "[G]", typed first
+        std::string fieldAfterwards;
+    };
+    // Served as STRING, each character here is one byte in ISO 8859-1 and comes back whole.
+    const std::string western = repeatedTo("Grüße aus Köln [R] 25 °C, ½ × ¾ ", 300 << 10);
+    const std::string incomplete = templateOf(2 << 20);
+    const Case cases[] = {
+        {"only ISO 8859-1, in chunks", "latin1-only", western, "[G]" + western},
+        {"an owner that ends halfway through its chunks", "vanish-midway", incomplete, "[G]"},
+    };
+    for (const Case& owner : cases) {
+        SCOPED_TRACE(owner.what);
+        setField("[G]");
+        ASSERT_TRUE(startOwner(owner.pasted, "CLIPBOARD", owner.manner));
+        pressKeys(run.display(), {XK_Control_L, XK_v});
+        ASSERT_TRUE(pickCopiesExpansionOf(owner.fieldAfterwards));
     }
 }
 

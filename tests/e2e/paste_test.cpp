@@ -7,6 +7,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
+#include "drag_source.h"
 #include "image/palette.h"
 #include "picker_fixture.h"
 #include "platform/platform.h"
@@ -133,6 +134,20 @@ TEST_F(PasteTest, MiddleButtonPastesALongPrimarySelection)
     run.movePointerTo(TemplateField.x, TemplateField.y);
     ASSERT_TRUE(clickButton(run.display(), 2));
     ASSERT_TRUE(pickCopiesExpansionOf(pasted));
+}
+
+TEST_F(PasteTest, ALongTextDroppedOnTheFieldGoesInWhereItFalls)
+{
+    const std::string dropped = templateOf(2 << 20);
+    setField("[G]");
+    DragSource source(run.server().displayName);
+    ASSERT_TRUE(source.connected());
+    const DropResult result = source.drop(run.mainWindow(), run.client().x + TemplateField.x,
+                                          run.client().y + TemplateField.y, dropped);
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.textAsked);
+    EXPECT_TRUE(result.finished);
+    ASSERT_TRUE(pickCopiesExpansionOf("[G]" + dropped));
 }
 
 TEST_F(PasteTest, APasteThatWouldOverfillTheFieldIsRefusedWhole)

@@ -195,6 +195,19 @@ TEST_F(PasteTest, OwnersOfOtherKindsPasteWhatTheyCanAndNothingElse)
     }
 }
 
+// Copied in the field itself, the text is held by the toolkit in this very process: it pastes
+// at once, never through a request the program would have to answer to itself.
+TEST_F(PasteTest, TextCopiedInTheFieldPastesBackWithShiftInsert)
+{
+    setField("[B]");
+    pressKeys(run.display(), {XK_Control_L, XK_a});
+    pressKeys(run.display(), {XK_Control_L, XK_c});
+    ASSERT_TRUE(watch.awaitTakes(1)) << "the copy in the field took no clipboard";
+    pressKeys(run.display(), {XK_End});
+    pressKeys(run.display(), {XK_Shift_L, XK_Insert});
+    ASSERT_TRUE(pickCopiesExpansionOf("[B][B]"));
+}
+
 // The other client takes the clipboard and never answers: the paste gives up, the field keeps
 // its text, and the program goes on picking.
 TEST_F(PasteTest, AnOwnerThatNeverAnswersPastesNothingAndHoldsNothingUp)

@@ -92,6 +92,11 @@ void setControlText(int control, std::string_view text);   // absent control: no
 void setOptionOn(int control);     // turns every other option of its group off
 bool isOptionOn(int control);      // absent control: false
 std::string fieldText(int control);
+// The most bytes a string field holds: far beyond any one-line template, and small enough
+// that a key pressed in a full field still shows within about a tenth of a second. A paste
+// that would make the text longer is refused whole (a template cut short would copy a text
+// the user never wrote); typing stops there.
+inline constexpr int MostFieldBytes = 8 << 20;
 
 // ---- Pointer
 

@@ -59,6 +59,14 @@ bool handleClipboardEvent(const XEvent& event)
     return true;
 }
 
+std::optional<std::string_view> heldSelectionText(Atom selection)
+{
+    if (!clipboardOwner || XGetSelectionOwner(fl_display, selection) != clipboardOwner->window()) {
+        return std::nullopt;
+    }
+    return clipboardOwner->heldText();
+}
+
 void handOverClipboard()
 {
     if (clipboardOwner) {

@@ -6,6 +6,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -199,20 +200,79 @@ int Link::handle(int event)
 StringField::StringField(int x, int y, int width, int height, ActivityCallback onFocusChange)
     : Fl_Input(x, y, width, height), onFocusChange_(onFocusChange)
 {
-    maximum_size(std::numeric_limits<int>::max());
+    maximum_size(platform::MostFieldBytes);
     when(FL_WHEN_CHANGED);
 }
 
+namespace {
+
+// The keys FLTK's field pastes CLIPBOARD with.
+bool isPasteKey()
+{
+    const int modifiers = Fl::event_state() & (FL_META | FL_CTRL | FL_ALT);
+    const bool shift = Fl::event_state(FL_SHIFT) != 0;
+    return (Fl::event_key() == 'v' && modifiers == FL_CTRL) ||
+           (Fl::event_key() == FL_Insert && modifiers == 0 && shift);
+}
+
+}  // namespace
+
 int StringField::handle(int event)
 {
-    // Fl_Input drops trailing spaces from a paste into a one-line field; a template keeps
-    // every character it was given.
-    if (event == FL_PASTE && !readonly() && Fl::event_length() > 0) {
-        replace(position(), mark(), Fl::event_text(), Fl::event_length());
-        return 1;
+    // FLTK's own reading of another client's selection ends the process on large texts, so
+    // each way FLTK would start one reads through ours instead.
+    if (!readonly()) {
+        if (event == FL_KEYBOARD && isPasteKey()) {
+            pasteFrom(platform::PasteSource::Clipboard);
+            return 1;
+        }
+        if (event == FL_RELEASE && Fl::event_button() == FL_MIDDLE_MOUSE) {
+            Fl::event_is_click(0);   // as FLTK does: no double click from a paste
+            pasteFrom(platform::PasteSource::Primary);
+            return 1;
+        }
+        // Refusing the drop keeps FLTK from asking for the text; it then tells the source
+        // the drop is over. A drag from our own field FLTK drops in-process.
+        if (event == FL_DND_RELEASE && !platform::toolkitHoldsSelection(platform::PasteSource::Drop)) {
+            take_focus();
+            pasteFrom(platform::PasteSource::Drop);
+            return 0;
+        }
+        // What FLTK still hands over is a selection it holds itself.
+        if (event == FL_PASTE) {
+            insertPasted({Fl::event_text(), static_cast<std::size_t>(std::max(Fl::event_length(), 0))});
+            return 1;
+        }
     }
     const int handled = Fl_Input::handle(event);
     if ((event == FL_FOCUS && handled) || event == FL_UNFOCUS)
         onFocusChange_(this);
     return handled;
+}
+
+void StringField::pasteFrom(platform::PasteSource source)
+{
+    if (platform::toolkitHoldsSelection(source)) {
+        Fl::paste(*this, source == platform::PasteSource::Clipboard ? 1 : 0);
+        return;
+    }
+    const platform::SelectionText pasted = platform::readPastedText(source, platform::MostFieldBytes);
+    if (pasted.outcome == platform::SelectionReadOutcome::Read)
+        insertPasted(pasted.utf8);
+    else if (pasted.outcome == platform::SelectionReadOutcome::TooLong)
+        fl_beep();
+}
+
+// Fl_Input drops trailing spaces from a paste into a one-line field; a template keeps
+// every character it was given. The pasted text replaces the selection, as in FLTK.
+void StringField::insertPasted(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const std::size_t kept = static_cast<std::size_t>(size() - std::abs(position() - mark()));
+    if (kept + text.size() > static_cast<std::size_t>(platform::MostFieldBytes)) {
+        fl_beep();
+        return;
+    }
+    replace(position(), mark(), text.data(), static_cast<int>(text.size()));
 }

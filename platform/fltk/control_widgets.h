@@ -3,6 +3,9 @@
 // creation; which control and window that is stays with controls.cpp.
 #pragma once
 
+#include "platform/fltk/pasted_text.h"
+#include "platform/platform.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -96,12 +99,17 @@ private:
 };
 
 // Single-line field that also reports gaining and losing the keyboard focus, and takes a
-// pasted text whole, trailing spaces included.
+// pasted text whole, trailing spaces included. Every paste (Ctrl+V, Shift+Insert, the middle
+// button, a drop) reads the text with our own requestor (pasted_text.h), never FLTK's;
+// it holds at most platform::MostFieldBytes.
 class StringField : public Fl_Input {
 public:
     StringField(int x, int y, int width, int height, ActivityCallback onFocusChange);
     int handle(int event) override;
 
 private:
+    void pasteFrom(platform::PasteSource source);
+    void insertPasted(std::string_view text);
+
     ActivityCallback onFocusChange_;
 };

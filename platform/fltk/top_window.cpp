@@ -158,7 +158,8 @@ int TopWindow::handle(int event)
     if (disabled_ && isUserInput(event)) {
         if (event == FL_PUSH)
             bringDialogUp();
-        return 1;
+        // A drop taken here would have FLTK read the dragged text with its own requestor.
+        return event == FL_DND_RELEASE ? 0 : 1;
     }
     switch (event) {
     case FL_FOCUS:

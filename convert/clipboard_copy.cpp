@@ -4,7 +4,7 @@
 #include "platform/x11/clipboard_handover.h"
 #include "platform/x11/x_errors.h"
 
-std::string copyToClipboard(const std::string& text)
+std::string copyToClipboard(std::string text)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -16,8 +16,8 @@ std::string copyToClipboard(const std::string& text)
     std::string problem;
     {
         platform::SelectionServer owner(display, XInternAtom(display, "CLIPBOARD", False));
-        if (owner.take(text))
-            platform::handOverClipboard(display, owner);
+        if (owner.take(std::move(text)))
+            problem = platform::handOverClipboard(display, owner);
         else
             problem = "the clipboard could not be taken";
     }

@@ -8,6 +8,7 @@
 #include "convert/palette_listing.h"
 #include "convert/signal_watch.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -83,9 +84,11 @@ int convertFromSource(const ConvertOptions& options, ColourWriter& writer, Outpu
 }
 
 // What was written, without its last line end: one colour copies as the picker copies it.
-std::string clipboardText(const std::string& written)
+std::string clipboardText(std::string written)
 {
-    return written.ends_with('\n') ? written.substr(0, written.size() - 1) : written;
+    if (written.ends_with('\n'))
+        written.pop_back();
+    return written;
 }
 
 }  // namespace
@@ -96,6 +99,9 @@ int main(int argc, char* argv[])
     if (commandLine.outcome != CommandLine::Outcome::Run)
         return showCommandLineOutcome(commandLine);
     const ConvertOptions& options = commandLine.options;
+    // A reader that stops early (`| head -1`) ends the output, not the copy: a write then
+    // fails with EPIPE and is reported as a failed output.
+    std::signal(SIGPIPE, SIG_IGN);
 
     OutputStream out(STDOUT_FILENO);
     if (options.copy)
@@ -113,7 +119,7 @@ int main(int argc, char* argv[])
     }
     if (options.copy && writer.written() > 0) {
         signals.start();
-        if (const std::string problem = copyToClipboard(clipboardText(out.copy())); !problem.empty()) {
+        if (const std::string problem = copyToClipboard(clipboardText(out.takeCopy())); !problem.empty()) {
             complain("cannot copy: " + problem);
             status = ExitFailure;
         }

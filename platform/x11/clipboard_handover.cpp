@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -18,6 +20,9 @@ namespace platform {
 namespace {
 
 constexpr std::chrono::milliseconds handOverTimeout{2000};
+// How long a manager that said it kept the text has to take the clipboard before the keeper
+// does it instead: some answer SAVE_TARGETS with success and then serve nothing.
+constexpr std::chrono::milliseconds managerTakeOverTimeout{500};
 
 Atom clipboardAtom(Display* display)
 {
@@ -29,40 +34,69 @@ bool ownsClipboard(Display* display, const SelectionServer& owner)
     return XGetSelectionOwner(display, clipboardAtom(display)) == owner.window();
 }
 
+std::string describeFailure(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Serves `owner`'s requests until `done` accepts an event (which it then gets) or the time is up.
+bool serveUntil(Display* display, SelectionServer& owner, const std::function<bool(const XEvent&)>& done,
+                std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    XEvent event;
+    while (takeEvent(
+        display, event, [&](const XEvent& candidate) { return done(candidate) || owner.concerns(candidate); },
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()))) {
+        const bool finished = done(event);
+        owner.handle(event);
+        if (finished) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The freedesktop clipboard manager handshake: ask the owner of CLIPBOARD_MANAGER to
-// SAVE_TARGETS, then serve its requests until it reports whether it kept the text.
+// SAVE_TARGETS and serve its requests until it answers. Its word is not taken for it: the
+// text counts as kept once another client really owns CLIPBOARD.
 bool handToClipboardManager(Display* display, SelectionServer& owner)
 {
     const Atom manager = XInternAtom(display, "CLIPBOARD_MANAGER", False);
     if (XGetSelectionOwner(display, manager) == None) {
         return false;
     }
+    const Atom saveTargets = XInternAtom(display, "SAVE_TARGETS", False);
     const Atom targetsToSave = XInternAtom(display, "_QUORVEL_SAVE_TARGETS", False);
     const Atom textTargets[] = {XInternAtom(display, "UTF8_STRING", False), XA_STRING};
     XChangeProperty(display, owner.window(), targetsToSave, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(textTargets), std::size(textTargets));
-    XConvertSelection(display, manager, XInternAtom(display, "SAVE_TARGETS", False), targetsToSave, owner.window(),
+    XConvertSelection(display, manager, saveTargets, targetsToSave, owner.window(),
                       serverTime(display, owner.window()));
 
+    bool saved = false;
     const auto isManagerReply = [&](const XEvent& event) {
         return event.type == SelectionNotify && event.xselection.requestor == owner.window() &&
-               event.xselection.selection == manager;
+               event.xselection.selection == manager && event.xselection.target == saveTargets;
     };
-    const auto deadline = std::chrono::steady_clock::now() + handOverTimeout;
-    XEvent event;
-    while (takeEvent(
-        display, event, [&](const XEvent& candidate) { return isManagerReply(candidate) || owner.concerns(candidate); },
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()))) {
-        if (isManagerReply(event)) {
-            return event.xselection.property != None;
-        }
-        owner.handle(event);
+    const auto noteReply = [&](const XEvent& event) {
+        saved = isManagerReply(event) && event.xselection.property != None;
+        return isManagerReply(event);
+    };
+    if (!serveUntil(display, owner, noteReply, handOverTimeout) || !saved) {
+        return false;
     }
-    return false;
+    // A real SelectionClear tells that someone took CLIPBOARD from us.
+    if (owner.owns()) {
+        serveUntil(display, owner, [&](const XEvent& event) { return owner.concerns(event) && event.type == SelectionClear; },
+                   managerTakeOverTimeout);
+    }
+    const Window nowOwning = XGetSelectionOwner(display, clipboardAtom(display));
+    return nowOwning != None && nowOwning != owner.window();
 }
-
 // Runs in the detached keeper, on a connection of its own: the program's is about to close.
-[[noreturn]] void keepClipboard(const std::string& displayName, const std::string& text, int reportDescriptor)
+[[noreturn]] void keepClipboard(const std::string& displayName, std::shared_ptr<const std::string> text,
+                                int reportDescriptor)
 {
     signal(SIGPIPE, SIG_IGN);   // a late word to a parent that stopped waiting must not end us
     XSetIOErrorHandler([](Display*) -> int { _exit(0); });
@@ -71,7 +105,7 @@ bool handToClipboardManager(Display* display, SelectionServer& owner)
     if (display != nullptr) {
         keeper = std::make_unique<SelectionServer>(display, clipboardAtom(display));
     }
-    const bool owned = keeper && keeper->take(text);
+    const bool owned = keeper && keeper->take(std::move(text));
     const char word = owned ? '1' : '0';
     [[maybe_unused]] const ssize_t reported = write(reportDescriptor, &word, 1);
     close(reportDescriptor);
@@ -94,32 +128,43 @@ bool handToClipboardManager(Display* display, SelectionServer& owner)
 }
 
 // Waits, bounded, for the keeper's word that it owns the clipboard, so that the clipboard
-// is never empty between our connection closing and the keeper taking over.
-void startClipboardKeeper(Display* display, const std::string& text)
+// is never empty between our connection closing and the keeper taking over. Empty when it
+// does, else why not.
+std::string startClipboardKeeper(Display* display, std::shared_ptr<const std::string> text)
 {
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        return;
+        return describeFailure("no pipe to the process that would keep it");
     }
     const std::string displayName = DisplayString(display);
-    const bool started =
-        runDetached([&] { keepClipboard(displayName, text, detachedKeptDescriptor); }, report[1]);
+    const bool started = runDetached([&] { keepClipboard(displayName, text, detachedKeptDescriptor); }, report[1]);
+    const int startError = errno;
     close(report[1]);
+    char word = '0';
     if (started) {
-        pollfd word{report[0], POLLIN, 0};
-        while (poll(&word, 1, static_cast<int>(handOverTimeout.count())) < 0 && errno == EINTR) {
+        pollfd ready{report[0], POLLIN, 0};
+        while (poll(&ready, 1, static_cast<int>(handOverTimeout.count())) < 0 && errno == EINTR) {
+        }
+        if ((ready.revents & POLLIN) == 0 || read(report[0], &word, 1) != 1) {
+            word = '0';
         }
     }
     close(report[0]);
+    if (!started) {
+        errno = startError;
+        return describeFailure("the process that would keep it could not be started");
+    }
+    return word == '1' ? "" : "the process that would keep it could not take the clipboard";
 }
 
 }  // namespace
 
-void handOverClipboard(Display* display, SelectionServer& owner)
+std::string handOverClipboard(Display* display, SelectionServer& owner)
 {
-    if (ownsClipboard(display, owner) && !handToClipboardManager(display, owner) && ownsClipboard(display, owner)) {
-        startClipboardKeeper(display, owner.heldText());
+    if (!ownsClipboard(display, owner) || handToClipboardManager(display, owner) || !ownsClipboard(display, owner)) {
+        return "";
     }
+    return startClipboardKeeper(display, owner.heldText());
 }
 
 }  // namespace platform

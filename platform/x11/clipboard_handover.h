@@ -5,10 +5,13 @@
 
 #include "platform/x11/selection_server.h"
 
+#include <string>
+
 namespace platform {
 
 // While `display` is still open: if `owner` still holds CLIPBOARD, hands its text over and
 // returns once the text is safe (or the hand-over has given up, within a few seconds).
-void handOverClipboard(Display* display, SelectionServer& owner);
+// Empty when the text is safe or was not ours any more; else why it is lost, as one phrase.
+std::string handOverClipboard(Display* display, SelectionServer& owner);
 
 }  // namespace platform

@@ -5,11 +5,12 @@
 // that vanish meanwhile are expected through x_errors.h.
 #pragma once
 
+#include "platform/x11/incr_transfers.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,9 +34,10 @@ public:
     // Owns the selection with `text` from a fresh server timestamp on; true when the
     // server then names our window as the owner.
     bool take(std::string text);
+    bool take(std::shared_ptr<const std::string> text);   // shares the text, copies nothing
     bool owns() const { return owned; }
     Window window() const { return ownerWindow; }
-    const std::string& heldText() const { return *text; }   // after a successful take()
+    std::shared_ptr<const std::string> heldText() const { return text; }   // after a successful take()
 
     // True for an event that belongs to this server (a request to our window, losing the
     // selection, a property of our window, a requestor's progress or end during INCR);
@@ -49,21 +51,13 @@ public:
     void dropStalledTransfers();
 
 private:
-    struct Transfer {
-        Window requestor = None;
-        Atom property = None;
-        Atom type = None;
-        std::shared_ptr<const std::string> data;
-        std::size_t sent = 0;
-        Clock::time_point lastProgress;
-    };
-
     void answerRequest(const XSelectionRequestEvent& request);
     bool answer(Window requestor, Atom target, Atom property);   // false: refused
     bool answerMultiple(Window requestor, Atom property);
+    std::optional<std::vector<long>> readPairList(Window requestor, Atom property, Atom& type);
     bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
-    bool sendNextChunk(Transfer& transfer);                      // true once the end was sent
-    void endTransfer(std::vector<Transfer>::iterator transfer);
+    bool sendNextChunk(IncrTransfers::Key key, IncrTransfers::Transfer& transfer);   // true once the end was sent
+    void endTransfer(IncrTransfers::Key key);
     bool watchRequestor(Window requestor);
     void dropTransfersTo(Window requestor, bool requestorExists);
     void dropVanishedRequestors();
@@ -81,7 +75,7 @@ private:
     std::shared_ptr<const std::string> text;
     std::shared_ptr<const std::string> latin1Text;
     std::size_t chunkSize = 0;
-    std::vector<Transfer> transfers;
+    IncrTransfers transfers;
     std::map<Window, long> requestorMasks;   // each watched requestor's event mask before we watched it
 };
 

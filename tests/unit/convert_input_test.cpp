@@ -200,6 +200,10 @@ TEST(RefusalMessageTest, NamesTheInputEscapesControlsAndShortensLongTexts)
          "quorvel-convert: argument 2: \"#12345\": '#' takes six hex digits; "},
         {"line 7", std::string("a\0b\x1B[2J\"\\", 9), InputProblem::NotAColour, false,
          "quorvel-convert: line 7: \"a\\x00b\\x1B[2J\\\"\\\\\": it is not a colour; "},
+        // C1 controls (CSI as a character and as a bare byte) and a right-to-left override,
+        // among characters that show as they are.
+        {"line 8", "a\u009B2J\x9B\u202Eb\u2066é→", InputProblem::NotAColour, false,
+         "quorvel-convert: line 8: \"a\\u009B2J\\x9B\\u202Eb\\u2066é→\": it is not a colour; "},
         {"line 1", std::string(50, 'a'), InputProblem::NotAColour, false,
          "quorvel-convert: line 1: \"" + std::string(40, 'a') + "...\": it is not a colour; "},
         {"line 3", "zz", InputProblem::NotAColour, true, "quorvel-convert: line 3: \"zz...\": it is not a colour; "},

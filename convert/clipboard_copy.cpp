@@ -1,11 +1,18 @@
 #include "convert/clipboard_copy.h"
 
 #include "convert/command_line.h"
+#include "convert/wayland_clipboard.h"
 #include "platform/x11/clipboard_handover.h"
 #include "platform/x11/x_errors.h"
 
+#include <cstdlib>
+
 std::string copyToClipboard(std::string text)
 {
+    const char* xDisplay = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    if ((xDisplay == nullptr || *xDisplay == '\0') && waylandDisplay != nullptr && *waylandDisplay != '\0')
+        return copyThroughWayland(std::move(text));
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);

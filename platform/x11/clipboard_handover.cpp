@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -95,66 +92,49 @@ bool handToClipboardManager(Display* display, SelectionServer& owner)
     return nowOwning != None && nowOwning != owner.window();
 }
 // Runs in the detached keeper, on a connection of its own: the program's is about to close.
-[[noreturn]] void keepClipboard(const std::string& displayName, std::shared_ptr<const std::string> text,
-                                int reportDescriptor)
+[[noreturn]] void keepClipboard(const std::string& displayName, std::shared_ptr<const std::string> text)
 {
-    signal(SIGPIPE, SIG_IGN);   // a late word to a parent that stopped waiting must not end us
     XSetIOErrorHandler([](Display*) -> int { _exit(0); });
     Display* display = XOpenDisplay(displayName.c_str());
-    std::unique_ptr<SelectionServer> keeper;
-    if (display != nullptr) {
-        keeper = std::make_unique<SelectionServer>(display, clipboardAtom(display));
+    if (display == nullptr) {
+        _exit(0);
     }
-    const bool owned = keeper && keeper->take(std::move(text));
-    const char word = owned ? '1' : '0';
-    [[maybe_unused]] const ssize_t reported = write(reportDescriptor, &word, 1);
-    close(reportDescriptor);
-    while (owned && keeper->owns()) {
+    SelectionServer keeper(display, clipboardAtom(display));
+    keeper.take(std::move(text));
+    while (keeper.owns()) {
         XEvent event;
-        const std::optional<SelectionServer::Clock::time_point> deadline = keeper->nextStallDeadline();
+        const std::optional<SelectionServer::Clock::time_point> deadline = keeper.nextStallDeadline();
         if (!deadline) {
             XNextEvent(display, &event);
-            keeper->handle(event);
+            keeper.handle(event);
             continue;
         }
         const auto untilDeadline =
             std::chrono::ceil<std::chrono::milliseconds>(*deadline - SelectionServer::Clock::now());
         if (takeEvent(display, event, [](const XEvent&) { return true; }, untilDeadline)) {
-            keeper->handle(event);
+            keeper.handle(event);
         }
-        keeper->dropStalledTransfers();
+        keeper.dropStalledTransfers();
     }
     _exit(0);
 }
 
-// Waits, bounded, for the keeper's word that it owns the clipboard, so that the clipboard
-// is never empty between our connection closing and the keeper taking over. Empty when it
-// does, else why not.
-std::string startClipboardKeeper(Display* display, std::shared_ptr<const std::string> text)
+// The keeper takes CLIPBOARD from us while we still own it, so that it is never empty
+// between our connection closing and the keeper taking over; the server's SelectionClear
+// says it has. Meanwhile we go on serving. No descriptor is needed for this, where a pipe
+// to the keeper would fail the hand-over in a program that has used up its descriptors.
+std::string startClipboardKeeper(Display* display, SelectionServer& owner)
 {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        return describeFailure("no pipe to the process that would keep it");
-    }
     const std::string displayName = DisplayString(display);
-    const bool started = runDetached([&] { keepClipboard(displayName, text, detachedKeptDescriptor); }, report[1]);
-    const int startError = errno;
-    close(report[1]);
-    char word = '0';
-    if (started) {
-        pollfd ready{report[0], POLLIN, 0};
-        while (poll(&ready, 1, static_cast<int>(handOverTimeout.count())) < 0 && errno == EINTR) {
-        }
-        if ((ready.revents & POLLIN) == 0 || read(report[0], &word, 1) != 1) {
-            word = '0';
-        }
-    }
-    close(report[0]);
-    if (!started) {
-        errno = startError;
+    const std::shared_ptr<const std::string> text = owner.heldText();
+    if (!runDetached([&] { keepClipboard(displayName, text); })) {
         return describeFailure("the process that would keep it could not be started");
     }
-    return word == '1' ? "" : "the process that would keep it could not take the clipboard";
+    serveUntil(display, owner, [&](const XEvent& event) { return owner.concerns(event) && event.type == SelectionClear; },
+               handOverTimeout);
+    const Window nowOwning = XGetSelectionOwner(display, clipboardAtom(display));
+    return nowOwning != None && nowOwning != owner.window() ? ""
+                                                             : "the process that would keep it did not take the clipboard";
 }
 
 }  // namespace
@@ -164,7 +144,7 @@ std::string handOverClipboard(Display* display, SelectionServer& owner)
     if (!ownsClipboard(display, owner) || handToClipboardManager(display, owner) || !ownsClipboard(display, owner)) {
         return "";
     }
-    return startClipboardKeeper(display, owner.heldText());
+    return startClipboardKeeper(display, owner);
 }
 
 }  // namespace platform

@@ -127,8 +127,9 @@ protected:
 
     fs::path errorFileOf(std::size_t owner) const { return directory / ("errors-" + std::to_string(owner)); }
 
-    // Starts an owner program serving `text` and waits until it holds the clipboard.
-    pid_t startOwner(const std::string& text)
+    // Starts an owner program serving `text` and waits until it holds the clipboard;
+    // `launcher` goes before it on the command line (e.g. prlimit and its limits).
+    pid_t startOwner(const std::string& text, std::vector<std::string> launcher = {})
     {
         const fs::path file = directory / ("text-" + std::to_string(owners.size()));
         std::ofstream(file, std::ios::binary) << text;
@@ -137,7 +138,8 @@ protected:
         pid_t owner = -1;
         {
             const StandardErrorCapture capture(errorFileOf(owners.size()));
-            owner = startProgram(server, {OwnerProgram, file});
+            launcher.insert(launcher.end(), {OwnerProgram, file});
+            owner = startProgram(server, launcher);
         }
         owners.push_back(owner);
         EXPECT_TRUE(waitUntil(
@@ -440,6 +442,22 @@ TEST_F(ClipboardAfterExitTest, ForgedSelectionClearIsIgnoredByTheOwnerAndTheKeep
     forger.forgeSelectionClear(forger.clipboardOwner());
     EXPECT_EQ(forger.readText(), text) << "the keeper believed a forged clear";
     EXPECT_EQ(waitForExit(keeper[0], 0ms), std::nullopt) << "the keeper ended";
+}
+
+// With descriptors used up (the X connection takes the last but one) the wake pipe for end
+// signals cannot be had: that is said, and the text still reaches the keeper, which needs none
+// of the owner's descriptors.
+TEST_F(ClipboardAfterExitTest, WithTooFewDescriptorsTheTextIsStillKeptAndTheShortageIsSaid)
+{
+    const std::string text = "#0000FF";
+    const pid_t owner = startOwner(text, {"prlimit", "--nofile=5", "--"});
+    ASSERT_EQ(endOwnerNormally(owner), 0);
+    ClipboardClient reader(server.displayName);
+    EXPECT_EQ(reader.readText(), text);
+    EXPECT_EQ(keepers().size(), 1u);
+    EXPECT_NE(fileText(errorFileOf(0)).find("quorvel: no pipe to hear SIGINT, SIGTERM and SIGHUP at once"),
+              std::string::npos)
+        << fileText(errorFileOf(0));
 }
 
 // A fake xdg-open first on PATH records its pid and arguments, then sleeps as a browser

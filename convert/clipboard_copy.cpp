@@ -16,7 +16,7 @@ std::string copyToClipboard(std::string text)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        return *name == '\0' ? "there is no X display for the clipboard (DISPLAY is not set)"
+        return *name == '\0' ? "there is no display for the clipboard (neither DISPLAY nor WAYLAND_DISPLAY is set)"
                              : std::string("the X display \"") + name + "\" cannot be opened for the clipboard";
     }
     platform::installXErrorHandlers(CommandName);

@@ -7,6 +7,7 @@
 #include "convert/input_conversion.h"
 #include "convert/palette_listing.h"
 #include "convert/signal_watch.h"
+#include "convert/terminal_text.h"
 
 #include <csignal>
 #include <cstring>
@@ -38,7 +39,7 @@ void complain(std::string_view problem)
 int showCommandLineOutcome(const CommandLine& commandLine)
 {
     if (commandLine.outcome == CommandLine::Outcome::UsageError) {
-        complain(commandLine.text);
+        complain(escapedForTerminal(commandLine.text).text);   // it may quote what was typed
         complain("see '" + std::string(CommandName) + " --help'");
         return ExitUsage;
     }

@@ -129,6 +129,13 @@ const data_control::SourceListener sourceListener{sendText, sourceCancelled};
 const data_control::DeviceListener deviceListener{introduceOffer, selectionChanged, deviceFinished,
                                                   primarySelectionChanged};
 
+// libwayland takes a listener as an array of functions, whatever the table's type.
+template <typename Listener>
+void addListener(wl_proxy* proxy, const Listener* listener, Keeper& keeper)
+{
+    wl_proxy_add_listener(proxy, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(listener)), &keeper);
+}
+
 // Writes what the reader can take now; false once it is done with (all sent, gone or stalled).
 bool serveReader(Keeper& keeper, Reader& reader, bool writable)
 {
@@ -208,12 +215,13 @@ void serveUntilReplaced(wl_display* display, Keeper& keeper)
     if (holding) {
         auto* source = wl_proxy_marshal_flags(globals.manager, data_control::ManagerCreateDataSource,
                                               globals.protocol->source, data_control::Version, 0, nullptr);
-        wl_proxy_add_listener(source, reinterpret_cast<void (**)(void)>(const_cast<data_control::SourceListener*>(&sourceListener)), &keeper);
+        addListener(source, &sourceListener, keeper);
         for (const char* type : OfferedTypes)
             wl_proxy_marshal_flags(source, data_control::SourceOffer, nullptr, data_control::Version, 0, type);
         auto* device = wl_proxy_marshal_flags(globals.manager, data_control::ManagerGetDataDevice,
-                                              globals.protocol->device, data_control::Version, 0, nullptr, globals.seat);
-        wl_proxy_add_listener(device, reinterpret_cast<void (**)(void)>(const_cast<data_control::DeviceListener*>(&deviceListener)), &keeper);
+                                              globals.protocol->device, data_control::Version, 0, nullptr,
+                                              globals.seat);
+        addListener(device, &deviceListener, keeper);
         wl_proxy_marshal_flags(device, data_control::DeviceSetSelection, nullptr, data_control::Version, 0, source);
         holding = wl_display_roundtrip(display) >= 0 && !keeper.ended;
     }

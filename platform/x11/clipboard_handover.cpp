@@ -4,8 +4,6 @@
 
 #include <X11/Xatom.h>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +29,16 @@ bool ownsClipboard(Display* display, const SelectionServer& owner)
     return XGetSelectionOwner(display, clipboardAtom(display)) == owner.window();
 }
 
-std::string describeFailure(const char* what)
+bool someoneElseOwnsClipboard(Display* display, const SelectionServer& owner)
 {
-    return std::string(what) + ": " + std::strerror(errno);
+    const Window current = XGetSelectionOwner(display, clipboardAtom(display));
+    return current != None && current != owner.window();
+}
+
+// The server's word that someone took CLIPBOARD from `owner` (a forged one is no concern of it).
+std::function<bool(const XEvent&)> isClearOf(const SelectionServer& owner)
+{
+    return [&owner](const XEvent& event) { return event.type == SelectionClear && owner.concerns(event); };
 }
 
 // Serves `owner`'s requests until `done` accepts an event (which it then gets) or the time is up.
@@ -83,13 +88,10 @@ bool handToClipboardManager(Display* display, SelectionServer& owner)
     if (!serveUntil(display, owner, noteReply, handOverTimeout) || !saved) {
         return false;
     }
-    // A real SelectionClear tells that someone took CLIPBOARD from us.
     if (owner.owns()) {
-        serveUntil(display, owner, [&](const XEvent& event) { return owner.concerns(event) && event.type == SelectionClear; },
-                   managerTakeOverTimeout);
+        serveUntil(display, owner, isClearOf(owner), managerTakeOverTimeout);
     }
-    const Window nowOwning = XGetSelectionOwner(display, clipboardAtom(display));
-    return nowOwning != None && nowOwning != owner.window();
+    return someoneElseOwnsClipboard(display, owner);
 }
 // Runs in the detached keeper, on a connection of its own: the program's is about to close.
 [[noreturn]] void keepClipboard(const std::string& displayName, std::shared_ptr<const std::string> text)
@@ -128,13 +130,10 @@ std::string startClipboardKeeper(Display* display, SelectionServer& owner)
     const std::string displayName = DisplayString(display);
     const std::shared_ptr<const std::string> text = owner.heldText();
     if (!runDetached([&] { keepClipboard(displayName, text); })) {
-        return describeFailure("the process that would keep it could not be started");
+        return "the process that would keep it could not be started";
     }
-    serveUntil(display, owner, [&](const XEvent& event) { return owner.concerns(event) && event.type == SelectionClear; },
-               handOverTimeout);
-    const Window nowOwning = XGetSelectionOwner(display, clipboardAtom(display));
-    return nowOwning != None && nowOwning != owner.window() ? ""
-                                                             : "the process that would keep it did not take the clipboard";
+    serveUntil(display, owner, isClearOf(owner), handOverTimeout);
+    return someoneElseOwnsClipboard(display, owner) ? "" : "the process that would keep it did not take the clipboard";
 }
 
 }  // namespace

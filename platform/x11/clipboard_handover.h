@@ -1,6 +1,7 @@
 // What becomes of a CLIPBOARD text when the program that owns it ends: it goes to a running
-// clipboard manager, or else to a detached process that serves it until someone else takes
-// the clipboard. Plain Xlib on the owner's connection; taking the clipboard is SelectionServer's.
+// clipboard manager that really takes the clipboard over (its word alone is not enough), or
+// else to a detached process that serves it until someone else takes the clipboard. Plain
+// Xlib on the owner's connection; taking the clipboard is SelectionServer's.
 #pragma once
 
 #include "platform/x11/selection_server.h"

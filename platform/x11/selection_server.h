@@ -1,6 +1,7 @@
 // The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
 // requests (large texts in INCR chunks, several transfers at once, each dropped once its
-// requestor has read nothing for a while) and notices losing ownership. It knows nothing of the toolkit and reads no events of its own accord:
+// requestor has read nothing for a while) and notices losing ownership, from the server
+// only. It knows nothing of the toolkit and reads no events of its own accord:
 // whoever runs the connection hands it each event through handle(). Errors from requestors
 // that vanish meanwhile are expected through x_errors.h.
 #pragma once

@@ -26,6 +26,18 @@ const char* const OfferedTypes[] = {"text/plain;charset=utf-8", "text/plain", "U
 
 // The globals this needs, bound on one connection.
 struct Globals {
+    ~Globals()
+    {
+        if (manager != nullptr)
+            wl_proxy_marshal_flags(manager, data_control::ManagerDestroy, nullptr, data_control::Version,
+                                   WL_MARSHAL_FLAG_DESTROY);
+        if (seat != nullptr)
+            wl_proxy_destroy(seat);   // version 1 has no release request
+        if (registry != nullptr)
+            wl_registry_destroy(registry);
+    }
+
+    wl_registry* registry = nullptr;
     const DataControlProtocol* protocol = nullptr;
     wl_proxy* manager = nullptr;
     wl_proxy* seat = nullptr;
@@ -56,7 +68,8 @@ const wl_registry_listener registryListener{announceGlobal, removeGlobal};
 // Empty when both the seat and a data-control manager are bound, else what is missing.
 std::string bindGlobals(wl_display* display, Globals& globals)
 {
-    wl_registry* registry = wl_display_get_registry(display);
+    globals.registry = wl_display_get_registry(display);
+    wl_registry* registry = globals.registry;
     wl_registry_add_listener(registry, &registryListener, &globals);
     if (wl_display_roundtrip(display) < 0)
         return "the Wayland compositor closed the connection";
@@ -241,8 +254,11 @@ std::string copyThroughWayland(std::string text)
     if (display == nullptr)
         return std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") +
                "\" cannot be opened for the clipboard";
-    Globals globals;
-    const std::string problem = bindGlobals(display, globals);
+    std::string problem;
+    {
+        Globals globals;
+        problem = bindGlobals(display, globals);
+    }
     wl_display_disconnect(display);
     if (!problem.empty())
         return problem;

@@ -449,6 +449,9 @@ TEST_F(ClipboardAfterExitTest, ForgedSelectionClearIsIgnoredByTheOwnerAndTheKeep
 // of the owner's descriptors.
 TEST_F(ClipboardAfterExitTest, WithTooFewDescriptorsTheTextIsStillKeptAndTheShortageIsSaid)
 {
+#if defined(QUORVEL_SANITIZED_BUILD)
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own (its log, the memory map)";
+#endif
     const std::string text = "#0000FF";
     const pid_t owner = startOwner(text, {"prlimit", "--nofile=5", "--"});
     ASSERT_EQ(endOwnerNormally(owner), 0);

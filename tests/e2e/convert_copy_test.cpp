@@ -112,10 +112,20 @@ std::size_t residentBytes(pid_t pid)
     return 0;
 }
 
+// AddressSanitizer's shadow memory and its quarantine of freed blocks make any process's
+// size say nothing of the copies it holds.
+#if defined(QUORVEL_SANITIZED_BUILD)
+constexpr bool ResidentSizeIsMeaningful = false;
+#else
+constexpr bool ResidentSizeIsMeaningful = true;
+#endif
+
 // The keeper is a fork of the command: whatever copies of the text the command held, it
 // would hold too.
 TEST_F(ConvertCopy, KeeperHoldsTheTextOnce)
 {
+    if (!ResidentSizeIsMeaningful)
+        GTEST_SKIP() << "sizes under AddressSanitizer say nothing of the copies held";
     const std::string line = "TFT_RGBToColor16bit(255,255,255)\n";
     std::string colours;
     for (std::size_t size = 0; size < (24u << 20); size += line.size())

@@ -6,4 +6,5 @@
 #include <string>
 
 // Returns once the text is safe; empty when it went well, else why not, as one sentence.
-std::string copyToClipboard(const std::string& text);
+// Takes the text by value: it is held once, by whoever serves it.
+std::string copyToClipboard(std::string text);

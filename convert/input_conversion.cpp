@@ -3,8 +3,8 @@
 #include "convert/command_line.h"
 #include "convert/input_lines.h"
 #include "convert/line_input.h"
+#include "convert/terminal_text.h"
 
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -12,28 +12,16 @@ namespace {
 
 constexpr std::size_t LongestShownInput = 40;
 
-// Printable as it is; a control character, quote or backslash escaped, so that a refused
-// input can neither break the message's line nor send a terminal sequence.
+// Printable as it is; a character a terminal acts on, a byte that is no UTF-8, a quote or
+// a backslash escaped, so that a refused input can neither break the message's line nor
+// send a terminal sequence nor turn the rest of the line around.
 std::string shownInput(std::string_view text, bool cut)
 {
-    std::string shown = "\"";
-    for (std::size_t i = 0; i < text.size() && i < LongestShownInput; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            shown += '\\';
-            shown += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    shown += '"';
-    if (cut || text.size() > LongestShownInput)
-        shown.insert(shown.size() - 1, "...");
-    return shown;
+    const EscapedText escaped = escapedForTerminal(text, "\"\\", LongestShownInput);
+    std::string shown = "\"" + escaped.text;
+    if (cut || text.size() > escaped.consumed)
+        shown += "...";
+    return shown + '"';
 }
 
 void writeError(std::string_view message)

@@ -8,7 +8,9 @@
 #include "convert/palette_listing.h"
 #include "convert/signal_watch.h"
 #include "convert/template_check.h"
+#include "convert/terminal_text.h"
 
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -39,7 +41,7 @@ void complain(std::string_view problem)
 int showCommandLineOutcome(const CommandLine& commandLine)
 {
     if (commandLine.outcome == CommandLine::Outcome::UsageError) {
-        complain(commandLine.text);
+        complain(escapedForTerminal(commandLine.text).text);   // it may quote what was typed
         complain("see '" + std::string(CommandName) + " --help'");
         return ExitUsage;
     }
@@ -86,9 +88,11 @@ int convertFromSource(const ConvertOptions& options, ColourWriter& writer, Outpu
 }
 
 // What was written, without its last line end: one colour copies as the picker copies it.
-std::string clipboardText(const std::string& written)
+std::string clipboardText(std::string written)
 {
-    return written.ends_with('\n') ? written.substr(0, written.size() - 1) : written;
+    if (written.ends_with('\n'))
+        written.pop_back();
+    return written;
 }
 
 }  // namespace
@@ -99,6 +103,9 @@ int main(int argc, char* argv[])
     if (commandLine.outcome != CommandLine::Outcome::Run)
         return showCommandLineOutcome(commandLine);
     const ConvertOptions& options = commandLine.options;
+    // A reader that stops early (`| head -1`) ends the output, not the copy: a write then
+    // fails with EPIPE and is reported as a failed output.
+    std::signal(SIGPIPE, SIG_IGN);
 
     if (options.output.style == OutputStyle::Template)
         if (const auto nearMiss = findNearMissWildcard(options.output.templateText, options.source == ColourSource::Palette))
@@ -121,7 +128,7 @@ int main(int argc, char* argv[])
     }
     if (options.copy && writer.written() > 0) {
         signals.start();
-        if (const std::string problem = copyToClipboard(clipboardText(out.copy())); !problem.empty()) {
+        if (const std::string problem = copyToClipboard(clipboardText(out.takeCopy())); !problem.empty()) {
             complain("cannot copy: " + problem);
             status = ExitFailure;
         }

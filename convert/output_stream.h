@@ -27,7 +27,7 @@ public:
 
     // From now on keeps everything written, for the clipboard.
     void keepCopy() { keeping = true; }
-    const std::string& copy() const { return kept; }
+    std::string takeCopy() { return std::move(kept); }   // what was kept, once
 
 private:
     static constexpr std::size_t BufferSize = 64 * 1024;

@@ -7,6 +7,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -70,7 +71,9 @@ std::optional<std::string_view> heldSelectionText(Atom selection)
 void handOverClipboard()
 {
     if (clipboardOwner) {
-        handOverClipboard(fl_display, *clipboardOwner);
+        if (const std::string problem = handOverClipboard(fl_display, *clipboardOwner); !problem.empty()) {
+            std::fprintf(stderr, "quorvel: the copied text is lost at exit: %s\n", problem.c_str());
+        }
     }
     clipboardOwner.reset();
     scheduleStallCheck();

@@ -20,7 +20,8 @@ std::optional<std::string_view> heldSelectionText(Atom selection);
 
 // While the display is still open: if we still own CLIPBOARD, hands the text to a running
 // clipboard manager, or else to a detached process that serves it until someone else
-// takes the clipboard. Returns once the text is safe.
+// takes the clipboard. Returns once the text is safe, or has said on standard error why
+// it is lost.
 void handOverClipboard();
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,8 @@ void onEndSignal(int signal)
     if (receivedSignal != 0 || endSequenceBegun != 0)
         _exit(128 + signal);
     receivedSignal = signal;
+    if (wakeWrite < 0)
+        return;   // the wait it interrupted returns, and the loop notices
     const int savedErrno = errno;
     const char wake = 1;
     [[maybe_unused]] const ssize_t written = write(wakeWrite, &wake, 1);
@@ -39,7 +43,7 @@ void onEndSignal(int signal)
 void onWake(FL_SOCKET, void*)
 {
     char drained[16];
-    while (read(wakeRead, drained, sizeof drained) > 0) {
+    while (wakeRead >= 0 && read(wakeRead, drained, sizeof drained) > 0) {
     }
     if (Fl_Window* box = Fl::modal())
         box->hide();
@@ -53,20 +57,36 @@ void onWake(FL_SOCKET, void*)
 
 void watchEndSignals()
 {
-    int wake[2];
-    if (wakeWrite >= 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (wakeWrite >= 0)
         return;
-    wakeRead = wake[0];
-    wakeWrite = wake[1];
-    Fl::add_fd(wakeRead, FL_READ, onWake);
+    int wake[2];
+    const bool piped = pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0;
+    if (piped) {
+        wakeRead = wake[0];
+        wakeWrite = wake[1];
+        Fl::add_fd(wakeRead, FL_READ, onWake);
+    } else {
+        std::fprintf(stderr, "quorvel: no pipe to hear SIGINT, SIGTERM and SIGHUP at once (%s); they end the run "
+                             "when the program next wakes\n", std::strerror(errno));
+    }
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : EndSignals)
         sigaddset(&action.sa_mask, signal);   // a second one waits until the first is noted
-    action.sa_flags = SA_RESTART;
+    // Without the pipe the toolkit's wait must not be restarted: its return is the wake-up.
+    action.sa_flags = piped ? SA_RESTART : 0;
     for (const int signal : EndSignals)
         sigaction(signal, &action, nullptr);
+}
+
+void closeOnUnheardEndSignal()
+{
+    static bool closeRaised = false;
+    if (wakeWrite < 0 && receivedSignal != 0 && !closeRaised) {
+        closeRaised = true;
+        onWake(-1, nullptr);
+    }
 }
 
 void endSequenceBegins()

@@ -176,6 +176,7 @@ void fetchOurs(double timeout)
             fetching = true;
             Fl::wait(timeout);
             fetching = false;
+            closeOnUnheardEndSignal();
             putBackHeldMessages();
             // The flush inside FLTK's wait can read messages, which FLTK then hands out
             // itself: none of them is in hand any more.

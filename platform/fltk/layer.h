@@ -66,6 +66,9 @@ void closeInputDevices();
 // ---- End signals (end_signals.cpp)
 // From here on SIGINT, SIGTERM and SIGHUP ask the window opened first to close.
 void watchEndSignals();
+// Where no pipe could be had to wake the toolkit, an end signal only interrupts its wait:
+// called after each wait, this raises the close the pipe would have.
+void closeOnUnheardEndSignal();
 void endSequenceBegins();                     // from now on such a signal ends the process at once
 
 }  // namespace platform

@@ -16,10 +16,18 @@ namespace platform {
 // The descriptor number under which the kept descriptor reaches the detached work.
 inline constexpr int detachedKeptDescriptor = 3;
 
+// Everything else is closed before /dev/null is opened, so that this works in a program
+// that has used up its descriptors.
 inline void isolateDescriptors(int keptDescriptor)
 {
     if (keptDescriptor >= 0 && keptDescriptor != detachedKeptDescriptor) {
         dup2(keptDescriptor, detachedKeptDescriptor);
+    }
+    const int firstToClose = keptDescriptor >= 0 ? detachedKeptDescriptor + 1 : detachedKeptDescriptor;
+    if (close_range(static_cast<unsigned>(firstToClose), UINT_MAX, 0) != 0) {
+        for (long descriptor = firstToClose, limit = sysconf(_SC_OPEN_MAX); descriptor < limit; ++descriptor) {
+            close(static_cast<int>(descriptor));
+        }
     }
     const int devNull = open("/dev/null", O_RDWR);
     for (int standard = 0; standard <= 2; ++standard) {
@@ -27,11 +35,8 @@ inline void isolateDescriptors(int keptDescriptor)
             dup2(devNull, standard);
         }
     }
-    const int firstToClose = keptDescriptor >= 0 ? detachedKeptDescriptor + 1 : detachedKeptDescriptor;
-    if (close_range(static_cast<unsigned>(firstToClose), UINT_MAX, 0) != 0) {
-        for (long descriptor = firstToClose, limit = sysconf(_SC_OPEN_MAX); descriptor < limit; ++descriptor) {
-            close(static_cast<int>(descriptor));
-        }
+    if (devNull > 2) {
+        close(devNull);
     }
 }
 

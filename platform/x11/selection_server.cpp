@@ -79,14 +79,6 @@ Bool matchesWanted(Display*, XEvent* event, XPointer wanted)
     return (*reinterpret_cast<const std::function<bool(const XEvent&)>*>(wanted))(*event) ? True : False;
 }
 
-template <typename Transfers>
-auto findTransfer(Transfers& transfers, Window requestor, Atom property)
-{
-    return std::find_if(transfers.begin(), transfers.end(), [&](const auto& transfer) {
-        return transfer.requestor == requestor && transfer.property == property;
-    });
-}
-
 const unsigned char* bytesOf(const void* data)
 {
     return static_cast<const unsigned char*>(data);
@@ -113,6 +105,11 @@ SelectionServer::SelectionServer(Display* display, Atom selection)
 
 bool SelectionServer::take(std::string newText)
 {
+    return take(std::make_shared<const std::string>(std::move(newText)));
+}
+
+bool SelectionServer::take(std::shared_ptr<const std::string> newText)
+{
     const Time now = serverTime(display, ownerWindow);
     if (now == CurrentTime) {
         return false;
@@ -121,8 +118,10 @@ bool SelectionServer::take(std::string newText)
     owned = XGetSelectionOwner(display, selection) == ownerWindow;
     if (owned) {
         ownedSince = now;
-        text = std::make_shared<const std::string>(std::move(newText));
-        latin1Text = std::make_shared<const std::string>(toLatin1(*text));
+        text = std::move(newText);
+        // Plain ASCII reads the same in both: one copy serves both targets.
+        const bool ascii = std::all_of(text->begin(), text->end(), [](char c) { return (c & 0x80) == 0; });
+        latin1Text = ascii ? text : std::make_shared<const std::string>(toLatin1(*text));
     }
     return owned;
 }
@@ -133,13 +132,15 @@ bool SelectionServer::concerns(const XEvent& event) const
     case SelectionRequest:
         return event.xselectionrequest.owner == ownerWindow && event.xselectionrequest.selection == selection;
     case SelectionClear:
-        return event.xselectionclear.window == ownerWindow && event.xselectionclear.selection == selection;
+        // The server's own clears never have send_event set; any client can forge one.
+        return !event.xany.send_event && event.xselectionclear.window == ownerWindow &&
+               event.xselectionclear.selection == selection;
     case PropertyNotify:
         if (event.xproperty.window == ownerWindow) {
             return true;
         }
         return event.xproperty.state == PropertyDelete &&
-               findTransfer(transfers, event.xproperty.window, event.xproperty.atom) != transfers.end();
+               transfers.contains({event.xproperty.window, event.xproperty.atom});
     case DestroyNotify:
         return requestorMasks.count(event.xdestroywindow.window) != 0;
     default:
@@ -166,10 +167,10 @@ bool SelectionServer::handle(const XEvent& event)
         if (event.xproperty.window == ownerWindow) {
             break;
         }
-        const auto transfer = findTransfer(transfers, event.xproperty.window, event.xproperty.atom);
-        transfer->lastProgress = Clock::now();
-        if (sendNextChunk(*transfer)) {
-            endTransfer(transfer);
+        const IncrTransfers::Key key{event.xproperty.window, event.xproperty.atom};
+        transfers.noteProgress(key);
+        if (sendNextChunk(key, *transfers.find(key))) {
+            endTransfer(key);
         }
         break;
     }
@@ -226,34 +227,78 @@ bool SelectionServer::answer(Window requestor, Atom target, Atom property)
     return false;
 }
 
-// MULTIPLE names (target, property) pairs in the requestor's property; each pair is
-// answered on its own, and a refused one has its property set to None in the list.
+// MULTIPLE names (target, property) pairs in the requestor's property, as many as it likes;
+// each pair is answered on its own, and one refused, or whose property the server refused
+// (a bad atom, a window gone), has its property set to None in the list.
 bool SelectionServer::answerMultiple(Window requestor, Atom property)
 {
-    Atom type = None;
+    Atom listType = None;
+    std::optional<std::vector<long>> read = readPairList(requestor, property, listType);
+    if (!read) {
+        return false;
+    }
+    std::vector<long>& pairs = *read;
+    std::vector<unsigned long> failedSerials;
+    std::vector<std::pair<unsigned long, unsigned long>> serialsOfPair(pairs.size() / 2);
+    {
+        const ExpectedXErrors refused(display, [&](const XErrorEvent& error) {
+            noteVanishedRequestor(error);
+            failedSerials.push_back(error.serial);
+            return true;
+        });
+        for (std::size_t i = 0; i < pairs.size(); i += 2) {
+            const auto target = static_cast<Atom>(pairs[i]);
+            const auto pairProperty = static_cast<Atom>(pairs[i + 1]);
+            serialsOfPair[i / 2].first = NextRequest(display);
+            if (pairProperty == None || target == atoms.multiple || !answer(requestor, target, pairProperty)) {
+                pairs[i + 1] = None;
+            }
+            serialsOfPair[i / 2].second = NextRequest(display);
+        }
+        XSync(display, False);   // every error of the answers is in before the list is written back
+    }
+    for (unsigned long serial : failedSerials) {
+        const auto pair = std::find_if(serialsOfPair.begin(), serialsOfPair.end(), [&](const auto& serials) {
+            return serial >= serials.first && serial < serials.second;
+        });
+        if (pair != serialsOfPair.end()) {
+            const std::size_t index = static_cast<std::size_t>(pair - serialsOfPair.begin()) * 2;
+            transfers.end({requestor, static_cast<Atom>(pairs[index + 1])});
+            pairs[index + 1] = None;
+        }
+    }
+    dropVanishedRequestors();
+    XChangeProperty(display, requestor, property, listType, 32, PropModeReplace, bytesOf(pairs.data()),
+                    static_cast<int>(pairs.size()));
+    return true;
+}
+
+// The whole pair list, however long; nothing when it is missing or not pairs of atoms.
+std::optional<std::vector<long>> SelectionServer::readPairList(Window requestor, Atom property, Atom& type)
+{
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
-    if (XGetWindowProperty(display, requestor, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                           &remaining, &raw) != Success || raw == nullptr) {
-        return false;
+    if (XGetWindowProperty(display, requestor, property, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &remaining, &raw) != Success) {
+        return std::nullopt;
+    }
+    if (raw != nullptr) {
+        XFree(raw);
+        raw = nullptr;
+    }
+    if (format != 32 || remaining == 0 ||
+        XGetWindowProperty(display, requestor, property, 0, static_cast<long>((remaining + 3) / 4), False, type,
+                           &type, &format, &count, &remaining, &raw) != Success || raw == nullptr) {
+        return std::nullopt;
     }
     std::vector<long> pairs(reinterpret_cast<long*>(raw), reinterpret_cast<long*>(raw) + (format == 32 ? count : 0));
     XFree(raw);
     if (pairs.empty() || pairs.size() % 2 != 0) {
-        return false;
+        return std::nullopt;
     }
-    for (std::size_t i = 0; i < pairs.size(); i += 2) {
-        const auto target = static_cast<Atom>(pairs[i]);
-        const auto pairProperty = static_cast<Atom>(pairs[i + 1]);
-        if (pairProperty == None || target == atoms.multiple || !answer(requestor, target, pairProperty)) {
-            pairs[i + 1] = None;
-        }
-    }
-    XChangeProperty(display, requestor, property, type, 32, PropModeReplace, bytesOf(pairs.data()),
-                    static_cast<int>(pairs.size()));
-    return true;
+    return pairs;
 }
 
 bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data)
@@ -266,46 +311,35 @@ bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::
     if (!watchRequestor(requestor)) {
         return false;
     }
-    if (const auto replaced = findTransfer(transfers, requestor, property); replaced != transfers.end()) {
-        transfers.erase(replaced);
-    }
     const long sizeLowerBound = static_cast<long>(data->size());
     XChangeProperty(display, requestor, property, atoms.incr, 32, PropModeReplace, bytesOf(&sizeLowerBound), 1);
-    transfers.push_back({requestor, property, type, std::move(data), 0, Clock::now()});
+    transfers.start({requestor, property}, type, std::move(data));
     return true;
 }
 
 // The requestor deleted the property: it has read the previous chunk (or the INCR notice).
-bool SelectionServer::sendNextChunk(Transfer& transfer)
+bool SelectionServer::sendNextChunk(IncrTransfers::Key key, IncrTransfers::Transfer& transfer)
 {
     const std::size_t length = std::min(chunkSize, transfer.data->size() - transfer.sent);
-    XChangeProperty(display, transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
+    XChangeProperty(display, key.first, key.second, transfer.type, 8, PropModeReplace,
                     bytesOf(transfer.data->data() + transfer.sent), static_cast<int>(length));
     transfer.sent += length;
     return length == 0;
 }
 
 // Once no transfer to its requestor is left, the requestor's window gets its event mask back.
-void SelectionServer::endTransfer(std::vector<Transfer>::iterator transfer)
+void SelectionServer::endTransfer(IncrTransfers::Key key)
 {
-    const Window requestor = transfer->requestor;
-    transfers.erase(transfer);
-    if (std::none_of(transfers.begin(), transfers.end(),
-                     [&](const Transfer& other) { return other.requestor == requestor; })) {
-        dropTransfersTo(requestor, true);
+    transfers.end(key);
+    if (!transfers.hasRequestor(key.first)) {
+        dropTransfersTo(key.first, true);
     }
 }
 
 std::optional<SelectionServer::Clock::time_point> SelectionServer::nextStallDeadline() const
 {
-    std::optional<Clock::time_point> earliest;
-    for (const Transfer& transfer : transfers) {
-        const Clock::time_point deadline = transfer.lastProgress + StalledTransferTimeout;
-        if (!earliest || deadline < *earliest) {
-            earliest = deadline;
-        }
-    }
-    return earliest;
+    const std::optional<Clock::time_point> oldest = transfers.oldestProgress();
+    return oldest ? std::optional(*oldest + StalledTransferTimeout) : std::nullopt;
 }
 
 // A requestor that has stopped reading, but still exists, would otherwise keep the text
@@ -314,15 +348,8 @@ void SelectionServer::dropStalledTransfers()
 {
     dropVanishedRequestors();
     const ExpectedXErrors vanished(display, noteVanishedRequestor);
-    const Clock::time_point now = Clock::now();
-    std::vector<std::pair<Window, Atom>> stalled;
-    for (const Transfer& transfer : transfers) {
-        if (now - transfer.lastProgress >= StalledTransferTimeout) {
-            stalled.emplace_back(transfer.requestor, transfer.property);
-        }
-    }
-    for (const auto& [requestor, property] : stalled) {
-        endTransfer(findTransfer(transfers, requestor, property));
+    for (const IncrTransfers::Key& stalled : transfers.idleSince(Clock::now() - StalledTransferTimeout)) {
+        endTransfer(stalled);
     }
     XFlush(display);
 }
@@ -345,7 +372,7 @@ bool SelectionServer::watchRequestor(Window requestor)
 
 void SelectionServer::dropTransfersTo(Window requestor, bool requestorExists)
 {
-    std::erase_if(transfers, [&](const Transfer& transfer) { return transfer.requestor == requestor; });
+    transfers.endAllTo(requestor);
     auto mask = requestorMasks.find(requestor);
     if (mask == requestorMasks.end()) {
         return;
@@ -390,11 +417,16 @@ bool takeEvent(Display* display, XEvent& event, const std::function<bool(const X
         if (XCheckIfEvent(display, &event, matchesWanted, wantedPointer)) {
             return true;
         }
+        // Writing may read what the server sent meanwhile into xcb's buffer, where neither the
+        // queue nor the socket shows it: flush, take that in, and look again before sleeping.
+        const int queued = XEventsQueued(display, QueuedAlready);
+        if (XEventsQueued(display, QueuedAfterFlush) > queued) {
+            continue;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             return false;
         }
-        XFlush(display);
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, static_cast<int>(left));
     }

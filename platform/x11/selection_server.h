@@ -1,15 +1,17 @@
 // The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
 // requests (large texts in INCR chunks, several transfers at once, each dropped once its
-// requestor has read nothing for a while) and notices losing ownership. It knows nothing of the toolkit and reads no events of its own accord:
+// requestor has read nothing for a while) and notices losing ownership, from the server
+// only. It knows nothing of the toolkit and reads no events of its own accord:
 // whoever runs the connection hands it each event through handle(). Errors from requestors
 // that vanish meanwhile are expected through x_errors.h.
 #pragma once
+
+#include "platform/x11/incr_transfers.h"
 
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,9 +35,10 @@ public:
     // Owns the selection with `text` from a fresh server timestamp on; true when the
     // server then names our window as the owner.
     bool take(std::string text);
+    bool take(std::shared_ptr<const std::string> text);   // shares the text, copies nothing
     bool owns() const { return owned; }
     Window window() const { return ownerWindow; }
-    const std::string& heldText() const { return *text; }   // after a successful take()
+    std::shared_ptr<const std::string> heldText() const { return text; }   // after a successful take()
 
     // True for an event that belongs to this server (a request to our window, losing the
     // selection, a property of our window, a requestor's progress or end during INCR);
@@ -49,21 +52,13 @@ public:
     void dropStalledTransfers();
 
 private:
-    struct Transfer {
-        Window requestor = None;
-        Atom property = None;
-        Atom type = None;
-        std::shared_ptr<const std::string> data;
-        std::size_t sent = 0;
-        Clock::time_point lastProgress;
-    };
-
     void answerRequest(const XSelectionRequestEvent& request);
     bool answer(Window requestor, Atom target, Atom property);   // false: refused
     bool answerMultiple(Window requestor, Atom property);
+    std::optional<std::vector<long>> readPairList(Window requestor, Atom property, Atom& type);
     bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
-    bool sendNextChunk(Transfer& transfer);                      // true once the end was sent
-    void endTransfer(std::vector<Transfer>::iterator transfer);
+    bool sendNextChunk(IncrTransfers::Key key, IncrTransfers::Transfer& transfer);   // true once the end was sent
+    void endTransfer(IncrTransfers::Key key);
     bool watchRequestor(Window requestor);
     void dropTransfersTo(Window requestor, bool requestorExists);
     void dropVanishedRequestors();
@@ -81,7 +76,7 @@ private:
     std::shared_ptr<const std::string> text;
     std::shared_ptr<const std::string> latin1Text;
     std::size_t chunkSize = 0;
-    std::vector<Transfer> transfers;
+    IncrTransfers transfers;
     std::map<Window, long> requestorMasks;   // each watched requestor's event mask before we watched it
 };
 

@@ -189,29 +189,36 @@ std::optional<std::vector<std::string>> ClipboardClient::targets(std::chrono::mi
 std::vector<std::optional<std::string>> ClipboardClient::convertMultiple(const std::vector<std::string>& targetNames,
                                                                          std::chrono::milliseconds timeout)
 {
-    const auto deadline = Clock::now() + timeout;
     std::vector<long> pairs;
     for (std::size_t i = 0; i < targetNames.size(); ++i) {
         pairs.push_back(static_cast<long>(atom(targetNames[i])));
         pairs.push_back(static_cast<long>(atom("QUORVEL_TEST_PART_" + std::to_string(i))));
     }
+    std::vector<std::optional<std::string>> results(targetNames.size());
+    const std::optional<std::vector<long>> answeredPairs = multipleAnswer(pairs, timeout);
+    if (!answeredPairs)
+        return results;
+    for (std::size_t i = 0; i < results.size() && 2 * i + 1 < answeredPairs->size(); ++i) {
+        const auto partProperty = static_cast<Atom>((*answeredPairs)[2 * i + 1]);
+        if (partProperty != None)
+            results[i] = readProperty(ownWindow, partProperty, true).bytes;
+    }
+    return results;
+}
+
+std::optional<std::vector<long>> ClipboardClient::multipleAnswer(const std::vector<long>& pairs,
+                                                                 std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
     const Atom multiple = atom("MULTIPLE");
     const Atom request = atom("QUORVEL_TEST_MULTIPLE");
     XChangeProperty(display, ownWindow, request, atom("ATOM_PAIR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
     XConvertSelection(display, clipboard, multiple, request, ownWindow, CurrentTime);
-
-    std::vector<std::optional<std::string>> results(targetNames.size());
     Atom property = None;
     if (!awaitNotify(multiple, deadline, property) || property == None)
-        return results;
-    const Property answeredPairs = readProperty(ownWindow, property, true);
-    for (std::size_t i = 0; i < results.size() && 2 * i + 1 < answeredPairs.items.size(); ++i) {
-        const auto partProperty = static_cast<Atom>(answeredPairs.items[2 * i + 1]);
-        if (partProperty != None)
-            results[i] = readProperty(ownWindow, partProperty, true).bytes;
-    }
-    return results;
+        return std::nullopt;
+    return readProperty(ownWindow, property, true).items;
 }
 
 bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
@@ -348,6 +355,20 @@ std::optional<std::string> ClipboardClient::keepSavedText(std::chrono::milliseco
 void ClipboardClient::refuseSave()
 {
     answerManagerRequest(None);
+}
+
+void ClipboardClient::claimSavedButKeepNothing()
+{
+    if (saveRequest)
+        answerManagerRequest(saveRequest->property);
+}
+
+void ClipboardClient::forgeSelectionClear(Window owner)
+{
+    XEvent clear{};
+    clear.xselectionclear = {SelectionClear, 0, True, display, owner, clipboard, CurrentTime};
+    XSendEvent(display, owner, False, NoEventMask, &clear);
+    XFlush(display);
 }
 
 void ClipboardClient::answerManagerRequest(Atom property)

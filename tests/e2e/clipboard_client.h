@@ -39,6 +39,11 @@ public:
     // One MULTIPLE request for all `targetNames`; a refused target comes back empty.
     std::vector<std::optional<std::string>> convertMultiple(const std::vector<std::string>& targetNames,
                                                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // One MULTIPLE request for these (target, property) atoms as they are; the list as the
+    // owner wrote it back, nothing when refused. The parts are left unread.
+    std::optional<std::vector<long>> multipleAnswer(const std::vector<long>& pairs,
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    Atom atomNamed(const std::string& name) { return atom(name); }
 
     // Starts reading UTF8_STRING, takes the INCR notice and the first chunk, and reads no
     // further; false when the owner did not answer with INCR.
@@ -66,6 +71,12 @@ public:
     bool awaitSaveRequest(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::optional<std::string> keepSavedText(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     void refuseSave();
+    // As some compositors' managers do: answer that the text was saved, and keep nothing.
+    void claimSavedButKeepNothing();
+
+    // What any client can send with XSendEvent: a SelectionClear for CLIPBOARD to `owner`,
+    // as if the server had told it someone else took the clipboard.
+    void forgeSelectionClear(Window owner);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -127,8 +127,9 @@ protected:
 
     fs::path errorFileOf(std::size_t owner) const { return directory / ("errors-" + std::to_string(owner)); }
 
-    // Starts an owner program serving `text` and waits until it holds the clipboard.
-    pid_t startOwner(const std::string& text)
+    // Starts an owner program serving `text` and waits until it holds the clipboard;
+    // `launcher` goes before it on the command line (e.g. prlimit and its limits).
+    pid_t startOwner(const std::string& text, std::vector<std::string> launcher = {})
     {
         const fs::path file = directory / ("text-" + std::to_string(owners.size()));
         std::ofstream(file, std::ios::binary) << text;
@@ -137,7 +138,8 @@ protected:
         pid_t owner = -1;
         {
             const StandardErrorCapture capture(errorFileOf(owners.size()));
-            owner = startProgram(server, {OwnerProgram, file});
+            launcher.insert(launcher.end(), {OwnerProgram, file});
+            owner = startProgram(server, launcher);
         }
         owners.push_back(owner);
         EXPECT_TRUE(waitUntil(
@@ -220,6 +222,24 @@ TEST_F(ClipboardTest, AnswersEachPartOfAMultipleRequest)
     EXPECT_EQ(parts[0], "Grüße €");
     EXPECT_EQ(parts[1], "Gr\xFC\xDF" "e ?");
     EXPECT_EQ(parts[2], std::nullopt);
+}
+
+// However long the list, every pair is answered; a pair the server cannot store (its
+// property no atom at all) is reported as failed, the others as answered.
+TEST_F(ClipboardTest, MultipleRequestIsAnsweredWholeAndFailedPairsAreReportedAsFailed)
+{
+    startOwner("#00FF00");
+    ClipboardClient client(server.displayName);
+    const std::vector<std::optional<std::string>> parts = client.convertMultiple(std::vector<std::string>(600, "UTF8_STRING"));
+    ASSERT_EQ(parts.size(), 600u);
+    EXPECT_EQ(std::count(parts.begin(), parts.end(), std::optional<std::string>("#00FF00")), 600);
+
+    const long noSuchAtom = 0x1FFFFFF0;
+    const auto utf8 = static_cast<long>(client.atomNamed("UTF8_STRING"));
+    const auto good = static_cast<long>(client.atomNamed("QUORVEL_TEST_GOOD_PART"));
+    const auto answered = client.multipleAnswer({utf8, noSuchAtom, utf8, good, static_cast<long>(client.atomNamed("image/png")), good});
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, (std::vector<long>{utf8, None, utf8, good, static_cast<long>(client.atomNamed("image/png")), None}));
 }
 
 TEST_F(ClipboardTest, LargeTextArrivesWholeInIncrChunks)
@@ -387,6 +407,60 @@ TEST_F(ClipboardAfterExitTest, RunningClipboardManagerIsOfferedTheTextFirst)
             endProcess(keeper[0]);
         }
     }
+}
+
+// Some compositors' managers answer SAVE_TARGETS with success and then serve nothing: the
+// text must still be there after the owner ends.
+TEST_F(ClipboardAfterExitTest, ManagerThatClaimsToKeepTheTextButKeepsNothingLeavesItToTheKeeper)
+{
+    ClipboardClient manager(server.displayName);
+    ASSERT_TRUE(manager.becomeClipboardManager());
+    const std::string text = "TFT_RGBToColor16bit(0,255,0)";
+    const pid_t owner = startOwner(text);
+    kill(owner, SIGUSR1);
+    ASSERT_TRUE(manager.awaitSaveRequest()) << "the owner never asked the manager";
+    manager.claimSavedButKeepNothing();
+    ASSERT_EQ(waitForExit(owner, 10s), 0);
+
+    ClipboardClient reader(server.displayName);
+    EXPECT_EQ(reader.readText(), text);
+    EXPECT_EQ(keepers().size(), 1u);
+}
+
+// Any client can send a SelectionClear; only the server's own mean the clipboard was taken.
+TEST_F(ClipboardAfterExitTest, ForgedSelectionClearIsIgnoredByTheOwnerAndTheKeeper)
+{
+    const std::string text = "#C0FFEE";
+    const pid_t owner = startOwner(text);
+    ClipboardClient forger(server.displayName);
+    forger.forgeSelectionClear(forger.clipboardOwner());
+    EXPECT_EQ(forger.readText(), text) << "the owner believed a forged clear";
+
+    ASSERT_EQ(endOwnerNormally(owner), 0);
+    const std::vector<pid_t> keeper = keepers();
+    ASSERT_EQ(keeper.size(), 1u) << "the owner believed a forged clear and left the text to nobody";
+    forger.forgeSelectionClear(forger.clipboardOwner());
+    EXPECT_EQ(forger.readText(), text) << "the keeper believed a forged clear";
+    EXPECT_EQ(waitForExit(keeper[0], 0ms), std::nullopt) << "the keeper ended";
+}
+
+// With descriptors used up (the X connection takes the last but one) the wake pipe for end
+// signals cannot be had: that is said, and the text still reaches the keeper, which needs none
+// of the owner's descriptors.
+TEST_F(ClipboardAfterExitTest, WithTooFewDescriptorsTheTextIsStillKeptAndTheShortageIsSaid)
+{
+#if defined(QUORVEL_SANITIZED_BUILD)
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own (its log, the memory map)";
+#endif
+    const std::string text = "#0000FF";
+    const pid_t owner = startOwner(text, {"prlimit", "--nofile=5", "--"});
+    ASSERT_EQ(endOwnerNormally(owner), 0);
+    ClipboardClient reader(server.displayName);
+    EXPECT_EQ(reader.readText(), text);
+    EXPECT_EQ(keepers().size(), 1u);
+    EXPECT_NE(fileText(errorFileOf(0)).find("quorvel: no pipe to hear SIGINT, SIGTERM and SIGHUP at once"),
+              std::string::npos)
+        << fileText(errorFileOf(0));
 }
 
 // A fake xdg-open first on PATH records its pid and arguments, then sleeps as a browser

@@ -14,7 +14,8 @@ ClipboardWatch::ClipboardWatch(const std::string& displayName) : display(XOpenDi
     if (!display)
         return;
     XFixesSelectSelectionInput(display, DefaultRootWindow(display), XInternAtom(display, "CLIPBOARD", False),
-                               XFixesSetSelectionOwnerNotifyMask);
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
     XSync(display, False);
 }
 
@@ -33,7 +34,12 @@ void ClipboardWatch::collect(std::chrono::milliseconds wait)
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == eventBase + XFixesSelectionNotify)
+        if (event.type != eventBase + XFixesSelectionNotify)
+            continue;
+        const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+        if (notify.owner == None)
+            ++emptied;
+        if (notify.subtype == XFixesSetSelectionOwnerNotify && notify.owner != None)
             ++unclaimed;
     }
 }
@@ -56,4 +62,10 @@ int ClipboardWatch::takesSoFar()
 {
     collect(std::chrono::milliseconds(0));
     return unclaimed;
+}
+
+int ClipboardWatch::timesEmptied()
+{
+    collect(std::chrono::milliseconds(0));
+    return emptied;
 }

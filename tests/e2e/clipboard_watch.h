@@ -1,6 +1,7 @@
 // Counts how often CLIPBOARD is taken, by any client and the same owner again included,
 // through XFixes on a connection of its own; so a test knows that a click has copied
-// before it reads, and that it copied exactly once. Watches only; reading is elsewhere.
+// before it reads, and that it copied exactly once; and whether it was ever left without an
+// owner. Watches only; reading is elsewhere.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -22,6 +23,9 @@ public:
     bool awaitTakes(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The takes seen so far and not yet awaited, without waiting.
     int takesSoFar();
+    // How often, so far, CLIPBOARD was left with no owner at all: given up, or its owner's
+    // window or connection gone with nobody taking over.
+    int timesEmptied();
 
 private:
     void collect(std::chrono::milliseconds wait);
@@ -29,4 +33,5 @@ private:
     Display* display = nullptr;
     int eventBase = 0;
     int unclaimed = 0;
+    int emptied = 0;
 };

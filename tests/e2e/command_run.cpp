@@ -74,6 +74,11 @@ RunningCommand::~RunningCommand()
         endProcess(pid_);
 }
 
+void RunningCommand::closeOutput()
+{
+    closeDescriptor(output_);
+}
+
 void RunningCommand::send(std::string_view text, bool thenClose)
 {
     pending_.append(text);

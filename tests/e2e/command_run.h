@@ -30,6 +30,9 @@ public:
 
     // Queues `text` for standard input; with `thenClose` the input ends after it.
     void send(std::string_view text, bool thenClose = false);
+    // Stops reading standard output, as `| head -1` does once it has its line: the
+    // command's next write to it fails.
+    void closeOutput();
     // Moves data both ways until `done` holds or `timeout` passes; false on the timeout.
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     // Until the process has ended and both its streams are closed.

@@ -119,6 +119,11 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
         {"--at without --pick", {"--at", "1,2"}, "", "", "quorvel-convert: --at requires --pick\n" + SeeHelp, 2},
         {"an unknown format", {"--format", "rgb16", "1"}, "", "",
          "quorvel-convert: --format: rgb16 not in {16bword,hex,hex#,rgb,rgb16bit,tft_me}\n" + SeeHelp, 2},
+        {"an unknown format that would clear the screen and turn the line around",
+         {"--format", "\x1B[2J\u202Ergb\u009B[0m", "1"}, "", "",
+         "quorvel-convert: --format: \\x1B[2J\\u202Ergb\\u009B[0m not in {16bword,hex,hex#,rgb,rgb16bit,tft_me}\n" +
+             SeeHelp,
+         2},
         {"the palette with colours", {"--palette", "#FFFFFF"}, "", "",
          "quorvel-convert: --palette excludes COLOUR\n" + SeeHelp, 2},
         {"a format and a template", {"--format", "hex", "--template", "[R]"}, "", "",
@@ -127,7 +132,8 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
         {"a pick without a display", {"--pick"}, "", "",
          "quorvel-convert: cannot pick: there is no X display to pick from (DISPLAY is not set)\n", 1},
         {"a copy without a display", {"--copy", "--format", "hex", "#FFFFFF"}, "", "FFFFFF\n",
-         "quorvel-convert: cannot copy: there is no X display for the clipboard (DISPLAY is not set)\n", 1},
+         "quorvel-convert: cannot copy: there is no display for the clipboard (neither DISPLAY nor WAYLAND_DISPLAY "
+         "is set)\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ":" + joined(c.arguments));

@@ -161,6 +161,40 @@ void clickInClient(Display* display, Window window, ClientPoint point)
 }
 
 // Without PickerRun: the test's own connection must be closed before its server dies.
+// Some compositors' managers (sway's Xwayland) answer SAVE_TARGETS with success, then serve
+// nothing: the program must not take their word for it.
+class ManagerThatKeepsNothingTest : public HostileTest {
+protected:
+    void TearDown() override
+    {
+        for (pid_t keeper : processesOf(QUORVEL_BINARY, run.server().displayName))
+            kill(keeper, SIGKILL);
+    }
+
+    void endAndCheckTheTextIsKept(const std::function<void()>& end, int expectedStatus)
+    {
+        ClipboardClient manager(run.server().displayName);
+        ASSERT_TRUE(manager.becomeClipboardManager());
+        ASSERT_TRUE(pick(4, 9));
+        end();
+        ASSERT_TRUE(manager.awaitSaveRequest()) << "the program never asked the manager";
+        manager.claimSavedButKeepNothing();
+        EXPECT_EQ(run.waitForExit(10s), expectedStatus);
+        EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(4, 9), "")));
+        EXPECT_EQ(processesOf(QUORVEL_BINARY, run.server().displayName).size(), 1u) << "one keeper";
+    }
+};
+
+TEST_F(ManagerThatKeepsNothingTest, AfterACloseTheKeeperServesTheText)
+{
+    endAndCheckTheTextIsKept([&] { requestCloseAsPager(run.display(), run.mainWindow()); }, 0);
+}
+
+TEST_F(ManagerThatKeepsNothingTest, AfterSigtermTheKeeperServesTheText)
+{
+    endAndCheckTheTextIsKept([&] { kill(run.pid(), SIGTERM); }, 128 + SIGTERM);
+}
+
 TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothingLeft)
 {
     struct RunningState {

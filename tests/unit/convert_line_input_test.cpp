@@ -64,6 +64,9 @@ TEST(LineInputTest, RefusedLinesSayWhyAndWhatWasMeant)
         {"redd", "\"redd\": it is not a colour"},
         {"two words here", "\"two words here\": it is not a colour"},
         {std::string("a\0b\x1B[2J\"\\", 9), "\"a\\x00b\\x1B[2J\\\"\\\\\": it is not a colour"},
+        // C1 controls (CSI as a character and as a bare byte) and a right-to-left override,
+        // among characters that show as they are.
+        {"a\u009B2J\x9B\u202Eb\u2066é→", "\"a\\u009B2J\\x9B\\u202Eb\\u2066é→\": it is not a colour"},
         {std::string(50, 'a'), "\"" + std::string(40, 'a') + "...\": it is not a colour"},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,12 @@ std::optional<std::string_view> heldSelectionText(Atom selection)
     if (!clipboardOwner || XGetSelectionOwner(fl_display, selection) != clipboardOwner->window()) {
         return std::nullopt;
     }
-    return clipboardOwner->heldText();
+    // The owner keeps the text until its next take, so the view outlives this paste.
+    const std::shared_ptr<const std::string> text = clipboardOwner->heldText();
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::string_view(*text);
 }
 
 void handOverClipboard()

@@ -50,6 +50,9 @@ void removeUnfinishedOutputOnSignals()
 {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
         std::signal(signal, removeAndEnd);
+    // Past a file size limit the write fails and is reported like a full disk, rather than
+    // the signal ending the program with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 OutputFile::~OutputFile()

@@ -29,5 +29,6 @@ private:
 };
 
 // Removes the temporary file of an output under way when SIGINT, SIGTERM, SIGHUP or SIGPIPE
-// ends the program, which then ends by that signal as it would have.
+// ends the program, which then ends by that signal as it would have; a file size limit
+// (SIGXFSZ) fails the write instead.
 void removeUnfinishedOutputOnSignals();

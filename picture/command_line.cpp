@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "colour/colour_input.h"
+#include "picture/raw_words.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,7 +21,8 @@ const std::map<std::string, OutputForm> FormNames = {
 const std::map<std::string, Dithering> DitheringNames = {
     {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
 
-constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n";
+constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
+                              "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
 
 class HelpFormatter : public CLI::Formatter {
 public:
@@ -32,7 +34,7 @@ public:
 };
 
 constexpr const char* Description =
-    "Converts pictures (PNG, JPEG) into the RGB565 data a TFT or OLED display takes, with the\n"
+    "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display takes, with the\n"
     "same words as the QUORVEL colour picker: rounded to the nearest level, or truncated as\n"
     "the display libraries' color565() does.\n";
 
@@ -83,8 +85,9 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
         PictureJob job{picture, output, name.empty() ? identifierFromFileName(picture) : name};
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture + "): give one --name, or rename a picture";
+        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
         if (intoFolder)
-            job.output = output + (output.ends_with('/') ? "" : "/") + job.name + std::string(fileExtension(options.choices.form));
+            job.output = output + (output.ends_with('/') ? "" : "/") + job.name + extension;
         options.jobs.push_back(job);
     }
     return "";
@@ -128,6 +131,13 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--max-pixels", options.choices.maxPixels, "Refuse pictures of more pixels than N (default 2^28)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
+    CLI::Option* previewOption =
+        app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
+    std::string rawSize;
+    app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size (as --swap and --bgr say) and write PNGs")
+        ->option_text("WxH")
+        ->excludes(previewOption)
+        ->excludes(alphaOption);
     app.add_option("PICTURE", pictures, "Pictures to convert")->required();
 
     try {
@@ -153,6 +163,10 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
             return usageError(problem);
         colour.key = keyColour;
     }
+    if (!rawSize.empty() && (options.rawIn = parseSize(rawSize)).width == 0)
+        return usageError("--raw-in: '" + rawSize + "' is not a size as WIDTHxHEIGHT, such as 320x240");
+    if (!options.preview.empty() && pictures.size() > 1)
+        return usageError("--preview shows one picture, and there are " + std::to_string(pictures.size()));
     if (!name.empty() && !isIdentifier(name))
         return usageError("--name: '" + name + "' is not a C name (letters, digits and _, not starting with a digit)");
     if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)

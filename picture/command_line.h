@@ -16,6 +16,8 @@ struct PictureJob {
 
 struct ImageOptions {
     std::vector<PictureJob> jobs;
+    std::string preview;       // a PNG of what the panel shows, for one picture
+    PictureShape rawIn;        // with a size: the inputs are raw words, the outputs PNGs
     ConversionChoices choices;
     std::string optionsText;   // the options that shape the words, for the output's comment
 };

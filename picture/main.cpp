@@ -3,6 +3,7 @@
 // still go through), and end with a status that says whether all of them did.
 #include "picture/command_line.h"
 #include "picture/output_file.h"
+#include "picture/raw_words.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,22 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Puts the output in place when the conversion went through, else reports why and drops it.
+bool finishOutput(const PictureJob& job, OutputFile& output, const std::string& problem)
+{
+    if (problem.empty())
+        if (std::string written = output.commit(); !written.empty()) {
+            complain(job.input + ": " + written);
+            return false;
+        }
+    if (!problem.empty()) {
+        output.discard();
+        complain(job.input + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
 bool convertJob(const PictureJob& job, const ImageOptions& options)
 {
     const std::unique_ptr<std::FILE, FileCloser> picture(std::fopen(job.input.c_str(), "rbe"));
@@ -51,11 +68,23 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
             complain(job.input + ": " + problem);
             return false;
         }
+    const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
+    if (options.rawIn.width != 0)
+        return finishOutput(job, output, convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
+                                                         options.choices.colour.blueFirst, toOutput));
+    OutputFile preview;
+    const ByteOutput toPreview = [&](std::string_view bytes) { preview.write(bytes); };
+    if (!options.preview.empty())
+        if (std::string problem = preview.open(options.preview); !problem.empty()) {
+            complain(job.input + ": " + problem);
+            return false;
+        }
     const std::string origin = fileName(job.input) + " by quorvel-image " + options.optionsText;
-    const ConversionResult result = convertPicture(picture.get(), options.choices, job.name, origin,
-                                                   [&](std::string_view bytes) { output.write(bytes); });
+    const ConversionResult result = convertPicture(picture.get(), options.choices, job.name, origin, toOutput,
+                                                   options.preview.empty() ? nullptr : &toPreview);
     if (!result.problem.empty()) {
         output.discard();
+        preview.discard();
         complain(job.input + ": " + result.problem);
         return false;
     }
@@ -65,11 +94,12 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
                  " opaque pixels have the key's word " + hexWord(pixelWord(*colour.key, colour.rounding, colour.blueFirst)) +
                  " and will not be drawn either");
     }
-    if (std::string problem = output.commit(); !problem.empty()) {
-        complain(job.input + ": " + problem);
-        return false;
-    }
-    return true;
+    if (!options.preview.empty())
+        if (std::string problem = preview.commit(); !problem.empty()) {
+            complain(job.input + ": " + problem);
+            return false;
+        }
+    return finishOutput(job, output, "");
 }
 
 }  // namespace

@@ -9,25 +9,38 @@
 
 namespace {
 
-// The temporary file's name for the signal handler, which may only read plain memory.
-char unfinishedPath[4096];
-volatile std::sig_atomic_t haveUnfinished = 0;
+// The temporary files' names for the signal handler, which may only read plain memory: one
+// slot for the output and one for its preview.
+constexpr int Slots = 2;
+char unfinishedPath[Slots][4096];
+volatile std::sig_atomic_t slotInUse[Slots] = {};
 
 void removeAndEnd(int signal)
 {
-    if (haveUnfinished != 0)
-        unlink(unfinishedPath);
+    for (int slot = 0; slot < Slots; ++slot)
+        if (slotInUse[slot] != 0)
+            unlink(unfinishedPath[slot]);
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
 
-void rememberUnfinished(const std::string& path)
+// The slot now holding `path`, or -1 when none is free (the file is then only removed by
+// the program itself).
+int rememberUnfinished(const std::string& path)
 {
-    haveUnfinished = 0;
-    if (path.size() >= sizeof unfinishedPath)
-        return;
-    std::memcpy(unfinishedPath, path.c_str(), path.size() + 1);
-    haveUnfinished = 1;
+    for (int slot = 0; slot < Slots; ++slot)
+        if (slotInUse[slot] == 0 && path.size() < sizeof unfinishedPath[slot]) {
+            std::memcpy(unfinishedPath[slot], path.c_str(), path.size() + 1);
+            slotInUse[slot] = 1;
+            return slot;
+        }
+    return -1;
+}
+
+void forgetUnfinished(int slot)
+{
+    if (slot >= 0)
+        slotInUse[slot] = 0;
 }
 
 std::string folderOf(const std::string& path)
@@ -70,7 +83,7 @@ std::string OutputFile::open(const std::string& path)
         return std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
     }
     temporary = pattern;
-    rememberUnfinished(temporary);
+    signalSlot = rememberUnfinished(temporary);
     return "";
 }
 
@@ -101,7 +114,8 @@ std::string OutputFile::commit()
         discard();
         return "cannot write " + destination + ": " + std::strerror(writeError);
     }
-    haveUnfinished = 0;
+    forgetUnfinished(signalSlot);
+    signalSlot = -1;
     temporary.clear();
     return "";
 }
@@ -110,10 +124,11 @@ void OutputFile::discard()
 {
     if (temporary.empty())
         return;
-    haveUnfinished = 0;
     if (descriptor >= 0)
         close(descriptor);
     descriptor = -1;
     unlink(temporary.c_str());
+    forgetUnfinished(signalSlot);
+    signalSlot = -1;
     temporary.clear();
 }

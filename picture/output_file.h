@@ -26,6 +26,7 @@ private:
     std::string destination;
     std::string temporary;
     int writeError = 0;
+    int signalSlot = -1;   // where the signal handler finds the temporary file's name
 };
 
 // Removes the temporary file of an output under way when SIGINT, SIGTERM, SIGHUP or SIGPIPE

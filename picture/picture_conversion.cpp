@@ -1,6 +1,7 @@
 #include "picture/picture_conversion.h"
 
 #include "picture/picture_decoder.h"
+#include "picture/png_writer.h"
 
 #include <memory>
 #include <vector>
@@ -12,8 +13,8 @@ constexpr std::size_t HandOutSize = 256 * 1024;
 class ConvertingSink : public RowSink {
 public:
     ConvertingSink(const ConversionChoices& choices, const std::string& name, const std::string& origin,
-                   const ByteOutput& output)
-        : choices(choices), output(output)
+                   const ByteOutput& output, const ByteOutput* preview)
+        : choices(choices), output(output), preview(preview)
     {
         description.name = name;
         description.origin = origin;
@@ -33,6 +34,10 @@ public:
         if (description.alpha)
             alpha.resize(shape.width);
         writer->begin(text);
+        if (preview != nullptr) {
+            previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
+            previewRow.resize(std::size_t{shape.width} * 4);
+        }
     }
 
     void row(const std::uint8_t* rgba) override
@@ -41,6 +46,8 @@ public:
             return;
         converter->convert(rgba, words.data(), description.alpha ? alpha.data() : nullptr);
         writer->row(words.data(), description.alpha ? alpha.data() : nullptr, text);
+        if (previewWriter)
+            addPreviewRow(rgba);
         if (text.size() >= HandOutSize)
             handOut();
     }
@@ -51,6 +58,9 @@ public:
             return;
         writer->end(text);
         handOut();
+        if (previewWriter)
+            if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())
+                problem = "cannot make the preview: " + previewProblem;
     }
 
     std::string problem;
@@ -58,6 +68,17 @@ public:
     std::uint64_t keyCollisions() const { return converter ? converter->keyCollisions() : 0; }
 
 private:
+    void addPreviewRow(const std::uint8_t* rgba)
+    {
+        const ColourChoices& colour = choices.colour;
+        const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
+        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
+            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : words[x] == keyWord ? 0 : 255;
+            widenWord(words[x], colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
+        }
+        previewWriter->row(previewRow.data());
+    }
+
     void handOut()
     {
         output(text);
@@ -66,6 +87,9 @@ private:
 
     const ConversionChoices& choices;
     const ByteOutput& output;
+    const ByteOutput* preview;
+    std::unique_ptr<PngRowWriter> previewWriter;
+    std::vector<std::uint8_t> previewRow;
     OutputDescription description;
     std::unique_ptr<RowConverter> converter;
     std::unique_ptr<FormWriter> writer;
@@ -77,9 +101,9 @@ private:
 }  // namespace
 
 ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& choices, const std::string& name,
-                                const std::string& origin, const ByteOutput& output)
+                                const std::string& origin, const ByteOutput& output, const ByteOutput* preview)
 {
-    ConvertingSink sink(choices, name, origin, output);
+    ConvertingSink sink(choices, name, origin, output, preview);
     std::string problem = decodePicture(picture, choices.maxPixels, sink);
     if (problem.empty())
         problem = sink.problem;

@@ -24,6 +24,8 @@ struct ConversionResult {
 
 using ByteOutput = std::function<void(std::string_view)>;
 
-// `name` and `origin` go into the output as OutputDescription says.
+// `name` and `origin` go into the output as OutputDescription says. With a `preview`, a PNG
+// of what the panel shows goes there too: each word widened back; the alpha kept with
+// --alpha, pixels with the key's word clear with --key, all others opaque.
 ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& choices, const std::string& name,
-                                const std::string& origin, const ByteOutput& output);
+                                const std::string& origin, const ByteOutput& output, const ByteOutput* preview = nullptr);

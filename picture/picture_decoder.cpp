@@ -1,5 +1,6 @@
 #include "picture/picture_decoder.h"
 
+#include <cerrno>
 #include <cstring>
 
 std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
@@ -16,5 +17,9 @@ std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sin
         return decodePng(file, maxPixels, sink);
     if (count >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF)
         return decodeJpeg(file, maxPixels, sink);
-    return "is not a picture this program reads (PNG or JPEG)";
+    if (count >= 6 && (std::memcmp(start, "GIF87a", 6) == 0 || std::memcmp(start, "GIF89a", 6) == 0))
+        return decodeGif(file, maxPixels, sink);
+    if (count >= 12 && std::memcmp(start, "RIFF", 4) == 0 && std::memcmp(start + 8, "WEBP", 4) == 0)
+        return decodeWebp(file, maxPixels, sink);
+    return "is not a picture this program reads (PNG, JPEG, GIF or WebP)";
 }

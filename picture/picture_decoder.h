@@ -14,3 +14,5 @@ std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sin
 
 std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
 std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
+std::string decodeGif(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
+std::string decodeWebp(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);

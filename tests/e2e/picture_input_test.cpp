@@ -207,6 +207,9 @@ TEST_F(PictureInputTest, UsageErrors)
         {"--alpha", "--key", "#FF00FF", a},
         {"--format", "lvgl8", "--swap", a},
         {"--max-pixels", "0", a},
+        {"--raw-in", "7by5", a},
+        {"--raw-in", "0x5", a},
+        {"--preview", scratch.path("p.png"), "-o", scratch.root() + "/", a, scratch.path("b.png")},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(arguments.size());
@@ -215,4 +218,63 @@ TEST_F(PictureInputTest, UsageErrors)
         EXPECT_NE(result.err.find("see 'quorvel-image --help'"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
+}
+
+TEST_F(PictureInputTest, GifAndWebpGiveThePicturesWords)
+{
+    // ImageMagick writes them from the test's PNG: a GIF holds these 35 colours exactly, a
+    // lossless WebP every pixel; an animation gives its first frame.
+    writePng(scratch.path("in.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writePng(scratch.path("other.png"), Width, Height, std::vector<std::uint8_t>(Width * Height * 4, 77), PngKind::Rgba8);
+    struct Case { const char* name; std::vector<std::string> convert; };
+    const Case cases[] = {
+        {"still.gif", {"convert", scratch.path("in.png"), scratch.path("still.gif")}},
+        {"interlaced.gif", {"convert", scratch.path("in.png"), "-interlace", "GIF", scratch.path("interlaced.gif")}},
+        {"moving.gif", {"convert", "-delay", "10", scratch.path("in.png"), scratch.path("other.png"), scratch.path("moving.gif")}},
+        {"still.webp", {"convert", scratch.path("in.png"), "-define", "webp:lossless=true", scratch.path("still.webp")}},
+        {"moving.webp", {"convert", "-delay", "10", scratch.path("in.png"), scratch.path("other.png"), "-define",
+                         "webp:lossless=true", scratch.path("moving.webp")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandOutcome made = run(c.convert);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("out.raw"), scratch.path(c.name)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), wordsOf(testPixels()));
+    }
+}
+
+TEST_F(PictureInputTest, PreviewAndRawInShowTheWordsAsThePanelDoes)
+{
+    std::vector<std::uint8_t> pixels = testPixels();
+    pixels[3] = 0;   // the first pixel clear: with --key it takes the key's word and shows clear
+    writePng(scratch.path("in.png"), Width, Height, pixels, PngKind::Rgba8);
+    ASSERT_EQ(image({"--key", "#FF00FF", "--preview", scratch.path("preview.png"), "--format", "raw", "-o",
+                     scratch.path("out.raw"), scratch.path("in.png")})
+                  .status,
+              0);
+    std::vector<std::uint16_t> words = wordsOf(pixels);
+    words[0] = 0xF81F;
+    EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), words);
+    std::string shown = widened(words);
+    // Pillow reads the preview with its alpha; the clear pixel keeps the key's colour.
+    const CommandOutcome pillow = run({"/usr/bin/python3", "-c",
+                                       "import sys\nfrom PIL import Image\n"
+                                       "im = Image.open(sys.argv[1])\n"
+                                       "sys.stdout.buffer.write(im.mode.encode() + b' ' + im.convert('RGB').tobytes() + "
+                                       "bytes(im.getchannel('A').getdata()))\n",
+                                       scratch.path("preview.png")});
+    std::string alpha(Width * Height, '\xFF');
+    alpha[0] = 0;
+    EXPECT_EQ(pillow.out, "RGBA " + shown + alpha);
+
+    // Back: the raw words, written low byte first, make a PNG of the same colours.
+    ASSERT_EQ(image({"--format", "raw", "--swap", "--key", "#FF00FF", "-o", scratch.path("swapped.raw"), scratch.path("in.png")}).status, 0);
+    ASSERT_EQ(image({"--raw-in", "7x5", "--swap", "-o", scratch.path("back.png"), scratch.path("swapped.raw")}).status, 0);
+    EXPECT_EQ(pillowReading(scratch.path("back.png")), "7 5\n" + shown);
+    const CommandOutcome wrongSize = image({"--raw-in", "7x4", "-o", scratch.path("never.png"), scratch.path("swapped.raw")});
+    EXPECT_EQ(wrongSize.status, 1);
+    EXPECT_NE(wrongSize.err.find("holds 70 bytes; 7x4 words take 56"), std::string::npos) << wrongSize.err;
+    EXPECT_FALSE(fileExists(scratch.path("never.png")));
 }

@@ -271,3 +271,51 @@ TEST_F(PictureCommandTest, LvglDescriptorsCompileAndHoldThePixels)
         EXPECT_EQ(compileAndRun(scratch, "gcc", LvglReader, flags), c.printed);
     }
 }
+
+TEST_F(PictureCommandTest, EachLibraryInTheReadmeTableReadsTheRightColours)
+{
+    // Two ways a library takes the data: the array's uint16_t values (Adafruit GFX's
+    // pgm_read_word, LovyanGFX's rgb565_t, TFT_eSPI with setSwapBytes(true), which swaps each
+    // value into the high-byte-first order the panel takes, MicroPython's framebuf reading
+    // little-endian words), or the bytes as they lie in memory, high byte first on the wire
+    // (TFT_eSPI without setSwapBytes, LovyanGFX's swap565_t, blit_buffer, a raw file sent on).
+    writePng(scratch.path("logo.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    const std::string words = hexLines(wordsOf(testPixels()));
+    const std::string values = "#include \"logo.h\"\n#include <stdio.h>\n"
+                               "int main(void) { for (unsigned i = 0; i < logo_WIDTH * logo_HEIGHT; ++i)"
+                               " printf(\"%04x\\n\", logo[i]); return 0; }\n";
+    const std::string wire = "#include \"logo.h\"\n#include <stdio.h>\n"
+                             "int main(void) { const unsigned char* b = (const unsigned char*)logo;"
+                             " for (unsigned i = 0; i < logo_WIDTH * logo_HEIGHT; ++i)"
+                             " printf(\"%02x%02x\\n\", b[2 * i], b[2 * i + 1]); return 0; }\n";
+    struct Case { const char* library; std::vector<std::string> flags; const std::string& reader; };
+    const Case cases[] = {
+        {"TFT_eSPI pushImage with setSwapBytes(true); Adafruit GFX drawRGBBitmap; LovyanGFX rgb565_t", {}, values},
+        {"TFT_eSPI pushImage without setSwapBytes; LovyanGFX swap565_t", {"--swap"}, wire},
+        {"bytes sent as they lie", {"--format", "bytes"}, wire},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        std::vector<std::string> arguments = {"-o", scratch.path("logo.h"), scratch.path("logo.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(compileAndRun(scratch, "gcc", c.reader), words);
+    }
+    const std::string python = "import importlib.util, struct, sys\n"
+                               "spec = importlib.util.spec_from_file_location('logo', sys.argv[1])\n"
+                               "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
+                               "order = sys.argv[2]\n"
+                               "for i in range(m.WIDTH * m.HEIGHT): print('%04x' % struct.unpack_from(order + 'H', m.DATA, 2 * i)[0])\n";
+    struct PythonCase { const char* library; std::vector<std::string> flags; const char* order; };
+    const PythonCase pythonCases[] = {
+        {"MicroPython framebuf RGB565 (little-endian words)", {"--swap"}, "<"},
+        {"ST7789 drivers' blit_buffer (bytes high first on the wire)", {}, ">"},
+    };
+    for (const PythonCase& c : pythonCases) {
+        SCOPED_TRACE(c.library);
+        std::vector<std::string> arguments = {"--format", "micropython", "-o", scratch.path("logo.py"), scratch.path("logo.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(run({"/usr/bin/python3", "-c", python, scratch.path("logo.py"), c.order}).out, words);
+    }
+}

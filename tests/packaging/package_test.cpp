@@ -35,6 +35,7 @@ const std::string DesktopEntry = "usr/share/applications/org.example.quorvel.des
 const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xml";
 const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
 const std::string ConvertManPage = "usr/share/man/man1/quorvel-convert.1.gz";
+const std::string ImageManPage = "usr/share/man/man1/quorvel-image.1.gz";
 const std::string Copyright = "usr/share/doc/quorvel/copyright";
 const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
@@ -178,7 +179,7 @@ TEST(PackageTest, IsNamedForTheProgramItsVersionAndArchitecture)
 TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
 {
     const std::set<std::string> depends = packageNames(controlField("Depends"));
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image"}) {
         SCOPED_TRACE(program);
         const std::set<std::string> linked = packagesOfLinkedLibraries(Root / program);
         ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
@@ -201,12 +202,12 @@ TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
 
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
-    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", DesktopEntry, Metainfo, ManPage,
-                                      ConvertManPage, Copyright};
+    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", DesktopEntry,
+                                      Metainfo, ManPage, ConvertManPage, ImageManPage, Copyright};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image"}) {
         const fs::perms permissions = fs::status(Root / program).permissions();
         EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program << " is not executable for all";
     }
@@ -273,6 +274,19 @@ TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWild
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 
+TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
+{
+    const std::string source = "zcat " + quoted(Root / ImageManPage);
+    const CommandResult check = run(source + " | groff -man -ww -z");
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.output, "");
+    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
+    for (const char* name : {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
+                             "--alpha", "--key COLOUR", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
+                             "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
 TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
 {
     const std::string convert = quoted(Root / "usr/bin/quorvel-convert");
@@ -280,6 +294,8 @@ TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
     const CommandResult conversion = run(convert + " --format 16bword '#3498DB' 0xF800");
     EXPECT_EQ(conversion.exitCode, 0);
     EXPECT_EQ(conversion.output, "13531\n63488\n");
+    const std::string image = quoted(Root / "usr/bin/quorvel-image");
+    EXPECT_EQ(run(image + " --version").output, "quorvel-image " QUORVEL_VERSION "\n");
 }
 
 // One paragraph of a machine-readable copyright file: its fields, continuation lines

@@ -245,46 +245,41 @@ TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
     EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
 }
 
-TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
+// The page formats through groff (with `groffOptions`) without a warning, and its text names
+// each of `names`.
+void expectManPageNames(const std::string& page, const std::string& groffOptions, const std::vector<std::string>& names)
 {
-    const std::string source = "zcat " + quoted(Root / ManPage);
-    // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
-    const CommandResult check = run(source + " | groff -t -man -ww -z");
+    const std::string source = "zcat " + quoted(Root / page);
+    const CommandResult check = run(source + " | groff " + groffOptions + " -ww -z");
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -t -man -Tascii -P-cbou").output;
-    for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
+    const std::string text = run(source + " | groff " + groffOptions + " -Tascii -P-cbou").output;
+    for (const std::string& name : names)
+        EXPECT_NE(text.find(name), std::string::npos) << page << ": " << name;
+}
+
+TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
+{
+    // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
+    expectManPageNames(ManPage, "-t -man", {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
                              "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", "[H-16bW]", "[H-RG16]",
-                             "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", MainWindowTitle.c_str(),
+                             "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", MainWindowTitle,
                              "based in part on the work of the FLTK project", "SIGINT", "SIGTERM", "SIGHUP",
-                             "128 plus the signal's number"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+                             "128 plus the signal's number"});
 }
 
 TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWildcard)
 {
-    const std::string source = "zcat " + quoted(Root / ConvertManPage);
-    const CommandResult check = run(source + " | groff -man -ww -z");
-    EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
-    for (const char* name : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
+    expectManPageNames(ConvertManPage, "-man", {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
                              "rgb16bit", "16bword", "hex#", "tft_me", "[ROW]", "[COL]", "[R]", "[H-B]", "[H-16bW]",
-                             "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "0xWWWW", "EXIT STATUS"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+                             "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "0xWWWW", "EXIT STATUS"});
 }
 
 TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
 {
-    const std::string source = "zcat " + quoted(Root / ImageManPage);
-    const CommandResult check = run(source + " | groff -man -ww -z");
-    EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
-    for (const char* name : {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
+    expectManPageNames(ImageManPage, "-man", {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
                              "--alpha", "--key COLOUR", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
-                             "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+                             "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"});
 }
 
 TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)

@@ -2,6 +2,8 @@
 
 #include "picture/form_text.h"
 
+#include <algorithm>
+
 namespace {
 
 // AVR keeps constants in flash only with PROGMEM; ESP boards define it as well, elsewhere
@@ -72,6 +74,15 @@ public:
     {
         out += "};\n";
         appendAlphaArray(out, description, alpha);
+        if (frameTimes.empty())
+            return;
+        // Frame i starts at NAME + i * NAME_WIDTH * NAME_HEIGHT (words, or bytes / 2).
+        out += "\n#define " + description.name + "_FRAMES " + std::to_string(frameTimes.size()) + "\n";
+        out += "// How long each frame is shown, in milliseconds.\n";
+        out += "const uint16_t " + description.name + "_delays[] PROGMEM = {";
+        for (std::size_t index = 0; index < frameTimes.size(); ++index)
+            out += (index == 0 ? "" : ", ") + std::to_string(std::min<std::uint32_t>(frameTimes[index], 65535));
+        out += "};\n";
     }
 
 private:

@@ -131,6 +131,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--max-pixels", options.choices.maxPixels, "Refuse pictures of more pixels than N (default 2^28)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--frames", options.choices.allFrames,
+                 "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
     std::string rawSize;
@@ -169,6 +171,10 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         return usageError("--preview shows one picture, and there are " + std::to_string(pictures.size()));
     if (!name.empty() && !isIdentifier(name))
         return usageError("--name: '" + name + "' is not a C name (letters, digits and _, not starting with a digit)");
+    if (options.choices.allFrames && !holdsFrames(options.choices.form))
+        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
+    if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
+        return usageError("--frames goes with neither --preview nor --raw-in");
     if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)
         return usageError("--swap: lvgl8 already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
@@ -184,5 +190,6 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     shown += !background.empty() ? " --background " + background : "";
     shown += colour.keepAlpha ? " --alpha" : "";
     shown += !key.empty() ? " --key " + key : "";
+    shown += options.choices.allFrames ? " --frames" : "";
     return result;
 }

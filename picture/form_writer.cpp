@@ -20,6 +20,11 @@ std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescript
     return nullptr;
 }
 
+bool holdsFrames(OutputForm form)
+{
+    return form == OutputForm::C || form == OutputForm::Bytes || form == OutputForm::Raw || form == OutputForm::MicroPython;
+}
+
 std::string formProblem(OutputForm form, PictureShape shape)
 {
     const auto tooLarge = [&](std::uint32_t side, std::string_view version) {

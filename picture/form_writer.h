@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class OutputForm { C, Bytes, Raw, MicroPython, Lvgl9, Lvgl9Bin, Lvgl8 };
 
@@ -27,9 +28,19 @@ public:
     // `alpha` is null unless the description asks for alpha.
     virtual void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string& out) = 0;
     virtual void end(std::string& out) = 0;
+
+    // An animation's frames, one after another in the words, and how long each is shown:
+    // given before end(), for the forms that say so (c, bytes and micropython).
+    void setFrameTimes(std::vector<std::uint32_t> milliseconds) { frameTimes = std::move(milliseconds); }
+
+protected:
+    std::vector<std::uint32_t> frameTimes;
 };
 
 std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description);
+
+// Whether the form can hold an animation's frames one after another.
+bool holdsFrames(OutputForm form);
 
 // Why this form cannot hold the picture (LVGL's header fields are too narrow), or "".
 std::string formProblem(OutputForm form, PictureShape shape);

@@ -40,6 +40,18 @@ public:
         }
     }
 
+    // Each frame is dithered afresh, as its own picture.
+    void frame(std::uint32_t milliseconds) override
+    {
+        if (!converter)
+            return;
+        if (!frameTimes.empty()) {
+            earlierCollisions += converter->keyCollisions();
+            converter = std::make_unique<RowConverter>(choices.colour, description.shape.width);
+        }
+        frameTimes.push_back(milliseconds);
+    }
+
     void row(const std::uint8_t* rgba) override
     {
         if (!converter)
@@ -56,6 +68,8 @@ public:
     {
         if (!writer)
             return;
+        if (!frameTimes.empty())
+            writer->setFrameTimes(frameTimes);
         writer->end(text);
         handOut();
         if (previewWriter)
@@ -65,7 +79,7 @@ public:
 
     std::string problem;
 
-    std::uint64_t keyCollisions() const { return converter ? converter->keyCollisions() : 0; }
+    std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
 
 private:
     void addPreviewRow(const std::uint8_t* rgba)
@@ -96,6 +110,8 @@ private:
     std::vector<std::uint16_t> words;
     std::vector<std::uint8_t> alpha;
     std::string text;
+    std::vector<std::uint32_t> frameTimes;
+    std::uint64_t earlierCollisions = 0;
 };
 
 }  // namespace
@@ -104,7 +120,7 @@ ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& cho
                                 const std::string& origin, const ByteOutput& output, const ByteOutput* preview)
 {
     ConvertingSink sink(choices, name, origin, output, preview);
-    std::string problem = decodePicture(picture, choices.maxPixels, sink);
+    std::string problem = decodePicture(picture, choices.maxPixels, sink, choices.allFrames);
     if (problem.empty())
         problem = sink.problem;
     return {problem, sink.keyCollisions()};

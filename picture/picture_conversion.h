@@ -15,6 +15,7 @@ struct ConversionChoices {
     OutputForm form = OutputForm::C;
     bool swapBytes = false;
     std::uint64_t maxPixels = DefaultMaxPixels;
+    bool allFrames = false;   // every frame of an animation, one after another
 };
 
 struct ConversionResult {

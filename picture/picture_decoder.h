@@ -10,9 +10,10 @@
 
 // "" when the whole picture reached the sink, else why it was refused ("is truncated").
 // The sink may have had some rows by then: its output is to be thrown away.
-std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
+// With `allFrames`, an animated GIF or WebP gives every frame, each whole and with its time.
+std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sink, bool allFrames = false);
 
 std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
 std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
-std::string decodeGif(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
-std::string decodeWebp(std::FILE* file, std::uint64_t maxPixels, RowSink& sink);
+std::string decodeGif(std::FILE* file, std::uint64_t maxPixels, RowSink& sink, bool allFrames);
+std::string decodeWebp(std::FILE* file, std::uint64_t maxPixels, RowSink& sink, bool allFrames);

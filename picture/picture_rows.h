@@ -1,5 +1,6 @@
 // A picture on its way from a decoder to the converter: its size, then its rows one at a
-// time as 8-bit RGBA, top row first. Pure: it reads no file and converts no colour.
+// time as 8-bit RGBA, top row first (frame after frame for an animation read whole). Pure:
+// it reads no file and converts no colour.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class RowSink {
 public:
     virtual ~RowSink() = default;
     virtual void begin(PictureShape shape) = 0;
+    // Before each frame of an animation read with all its frames: how long it is shown.
+    virtual void frame(std::uint32_t /*milliseconds*/) {}
     virtual void row(const std::uint8_t* rgba) = 0;   // shape.width * 4 bytes
     virtual void end() = 0;
 };

@@ -71,6 +71,14 @@ public:
     {
         literal.finish(out);
         out += ")\n";
+        if (!frameTimes.empty()) {
+            // Frame i is DATA[i * WIDTH * HEIGHT * 2:(i + 1) * WIDTH * HEIGHT * 2].
+            out += "FRAMES = " + std::to_string(frameTimes.size()) + "\n";
+            out += "DELAYS_MS = (";
+            for (std::uint32_t milliseconds : frameTimes)
+                out += std::to_string(milliseconds) + ", ";
+            out += ")\n";
+        }
         if (!description.alpha)
             return;
         out += "ALPHA = (\n";

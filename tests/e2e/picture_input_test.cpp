@@ -278,3 +278,42 @@ TEST_F(PictureInputTest, PreviewAndRawInShowTheWordsAsThePanelDoes)
     EXPECT_NE(wrongSize.err.find("holds 70 bytes; 7x4 words take 56"), std::string::npos) << wrongSize.err;
     EXPECT_FALSE(fileExists(scratch.path("never.png")));
 }
+
+TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
+{
+    // Three frames: red, a 2x2 green patch drawn over it at (1, 1), then blue; 10, 20 and 30
+    // hundredths of a second. Pillow composes the frames as viewers do: its pixels are the
+    // reference, and the GIF's times are in Pillow's info.
+    ASSERT_EQ(run({"convert", "-size", "7x5", "xc:red", scratch.path("red.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-size", "7x5", "xc:blue", scratch.path("blue.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-size", "2x2", "xc:lime", scratch.path("patch.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-delay", "10", scratch.path("red.png"), "-delay", "20", "-page", "+1+1", scratch.path("patch.png"),
+                   "-delay", "30", "-page", "+0+0", scratch.path("blue.png"), scratch.path("moving.gif")})
+                  .status,
+              0);
+    const CommandOutcome pillow = run({"/usr/bin/python3", "-c",
+                                       "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                       "for i in range(im.n_frames):\n"
+                                       "    im.seek(i); sys.stdout.buffer.write(im.convert('RGB').tobytes())\n",
+                                       scratch.path("moving.gif")});
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    const std::vector<std::uint16_t> expected = wordsOfRgb(pillow.out);
+    ASSERT_EQ(expected.size(), 3u * Width * Height);
+    EXPECT_EQ(expected[Width * Height + Width + 1], 0x07E0) << "the patch is in the second frame";
+
+    ASSERT_EQ(image({"--frames", "--format", "raw", "-o", scratch.path("frames.raw"), scratch.path("moving.gif")}).status, 0);
+    EXPECT_EQ(rawWords(readFile(scratch.path("frames.raw"))), expected);
+    ASSERT_EQ(image({"--frames", "--format", "micropython", "-o", scratch.path("frames.py"), scratch.path("moving.gif")}).status, 0);
+    const CommandOutcome module = run({"/usr/bin/python3", "-c",
+                                       "import importlib.util, sys\n"
+                                       "spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
+                                       "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
+                                       "print(m.FRAMES, m.DELAYS_MS, len(m.DATA))\n",
+                                       scratch.path("frames.py")});
+    EXPECT_EQ(module.out, "3 (100, 200, 300) 210\n") << module.err;
+    // Without --frames the first frame alone.
+    ASSERT_EQ(image({"--format", "raw", "-o", scratch.path("first.raw"), scratch.path("moving.gif")}).status, 0);
+    EXPECT_EQ(rawWords(readFile(scratch.path("first.raw"))),
+              std::vector<std::uint16_t>(expected.begin(), expected.begin() + Width * Height));
+    EXPECT_EQ(image({"--frames", "--format", "lvgl9", scratch.path("moving.gif")}).status, 2);
+}

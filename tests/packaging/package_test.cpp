@@ -278,7 +278,7 @@ TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWild
 TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
 {
     expectManPageNames(ImageManPage, "-man", {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
-                             "--alpha", "--key COLOUR", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
+                             "--alpha", "--key COLOUR", "--frames", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
                              "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"});
 }
 

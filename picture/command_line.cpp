@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -34,9 +35,9 @@ public:
 };
 
 constexpr const char* Description =
-    "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display takes, with the\n"
-    "same words as the QUORVEL colour picker: rounded to the nearest level, or truncated as\n"
-    "the display libraries' color565() does.\n";
+    "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display\n"
+    "takes, with the same words as the QUORVEL colour picker: rounded to the nearest level,\n"
+    "or truncated as the display libraries' color565() does.\n";
 
 constexpr const char* Footer =
     "Colours for --background and --key: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, or an RGB565 word.\n"
@@ -116,7 +117,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--name", name, "The C name of the output's array (default: the file name, made a C name)")
         ->option_text("NAME");
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
-    app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw)");
+    app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw, micropython)");
     app.add_flag("--bgr", colour.blueFirst, "Blue in the top five bits, red in the low five");
     app.add_option("--dither", ditheringName, "none (default), ordered (8x8 Bayer) or diffusion (Floyd-Steinberg)")
         ->option_text("MODE")

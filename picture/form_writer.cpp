@@ -5,6 +5,7 @@
 #include "picture/plain_forms.h"
 
 #include <cctype>
+#include <set>
 
 std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description)
 {
@@ -74,5 +75,15 @@ std::string identifierFromFileName(std::string_view path)
         return "image";
     if (std::isdigit(static_cast<unsigned char>(name.front())) != 0)
         name.insert(0, "image_");
+    // A keyword of C or C++ would not compile as the array's name.
+    static const std::set<std::string_view> Keywords = {
+        "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+        "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
+        "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
+        "not", "operator", "or", "private", "protected", "public", "register", "restrict", "return", "short",
+        "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try", "typedef",
+        "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor"};
+    if (Keywords.contains(name))
+        name += "_image";
     return name;
 }

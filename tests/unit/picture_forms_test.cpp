@@ -13,7 +13,7 @@ TEST(PictureFormsTest, FileNamesBecomeCNames)
     const std::pair<const char*, const char*> cases[] = {
         {"my-logo@2x.png", "my_logo_2x"}, {"icons/arrow.left.png", "arrow_left"}, {"2x.png", "image_2x"},
         {"--x--.jpg", "x"},               {"caf\xc3\xa9.png", "caf"},          {"...png", "image"},
-        {"logo", "logo"},
+        {"logo", "logo"},                 {"int.png", "int_image"},            {"class.gif", "class_image"},
     };
     for (const auto& [path, name] : cases) {
         SCOPED_TRACE(path);

@@ -64,7 +64,8 @@ done
 
 # 500 icons with distinct names, as a project's icon folder holds them.
 mkdir -p "$work/icons" "$work/ours" "$work/theirs"
-find /usr/share/icons -name '*.png' -size -64k | sort | awk -F/ '!seen[$NF]++' | head -n 500 |
+# awk stops taking at 500 but reads on, so no stage of the pipe ends early (pipefail).
+find /usr/share/icons -name '*.png' -size -64k | sort | awk -F/ '!seen[$NF]++ && taken++ < 500' |
     while read -r icon; do cp "$icon" "$work/icons/"; done
 icon_count="$(find "$work/icons" -name '*.png' | wc -l)"
 readonly icon_count

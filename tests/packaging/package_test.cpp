@@ -179,10 +179,13 @@ TEST(PackageTest, IsNamedForTheProgramItsVersionAndArchitecture)
 TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
 {
     const std::set<std::string> depends = packageNames(controlField("Depends"));
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image"}) {
+    // Each program with a library ldd must find, so an empty answer cannot pass.
+    const std::pair<const char*, const char*> programs[] = {
+        {"usr/bin/quorvel", "libx11-6"}, {"usr/bin/quorvel-convert", "libx11-6"}, {"usr/bin/quorvel-image", "libpng16-16"}};
+    for (const auto& [program, surelyLinked] : programs) {
         SCOPED_TRACE(program);
         const std::set<std::string> linked = packagesOfLinkedLibraries(Root / program);
-        ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
+        ASSERT_TRUE(linked.contains(surelyLinked)) << "ldd found no " << surelyLinked;
         for (const std::string& package : linked)
             EXPECT_TRUE(depends.contains(package)) << package << " is linked but not in Depends: "
                                                    << controlField("Depends");

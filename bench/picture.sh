@@ -79,7 +79,8 @@ export work
 measure "quorvel-image icons" bash -c "\"$image\" --format raw -o \"$work/ours/\" \"$work\"/icons/*.png"
 measure "ffmpeg icons" bash -c icons_ffmpeg
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+# ratio A B [DECIMALS]
+ratio() { awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (b > 0) printf "%.*f", d, a / b; else print "-" }'; }
 {
     echo "# quorvel-image against its peers"
     echo
@@ -104,5 +105,5 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
     echo "| quorvel-image, one call | ${wall[quorvel-image icons]} | ${rss[quorvel-image icons]} |"
     echo "| ffmpeg, one call each | ${wall[ffmpeg icons]} | ${rss[ffmpeg icons]} |"
     echo
-    echo "Ours over ffmpeg's for the icons: $(ratio "${wall[quorvel-image icons]}" "${wall[ffmpeg icons]}")"
+    echo "Ours over ffmpeg's for the icons: $(ratio "${wall[quorvel-image icons]}" "${wall[ffmpeg icons]}" 4)"
 } | tee "$results"

@@ -161,10 +161,7 @@ TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
         std::snprintf(pair, sizeof pair, "%04x", swapped(word));
         lowFirst += pair;
     }
-    const std::string reader = "import importlib.util, sys\n"
-                               "spec = importlib.util.spec_from_file_location('icon', sys.argv[1])\n"
-                               "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
-                               "print(m.WIDTH, m.HEIGHT, m.DATA.hex(), getattr(m, 'ALPHA', b'').hex())\n";
+    const std::string reader = "print(m.WIDTH, m.HEIGHT, m.DATA.hex(), getattr(m, 'ALPHA', b'').hex())\n";
     struct Case { std::vector<std::string> flags; std::string printed; };
     const Case cases[] = {
         {{}, "7 5 " + highFirst + " \n"},
@@ -176,7 +173,7 @@ TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
         std::vector<std::string> arguments = {"--format", "micropython", "-o", scratch.path("icon.py"), scratch.path("icon.png")};
         arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(image(arguments).status, 0);
-        EXPECT_EQ(run({"/usr/bin/python3", "-c", reader, scratch.path("icon.py")}).out, c.printed);
+        EXPECT_EQ(runWithModule(scratch.path("icon.py"), reader), c.printed);
     }
 }
 
@@ -301,10 +298,7 @@ TEST_F(PictureCommandTest, EachLibraryInTheReadmeTableReadsTheRightColours)
         ASSERT_EQ(image(arguments).status, 0);
         EXPECT_EQ(compileAndRun(scratch, "gcc", c.reader), words);
     }
-    const std::string python = "import importlib.util, struct, sys\n"
-                               "spec = importlib.util.spec_from_file_location('logo', sys.argv[1])\n"
-                               "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
-                               "order = sys.argv[2]\n"
+    const std::string python = "order = sys.argv[2]\n"
                                "for i in range(m.WIDTH * m.HEIGHT): print('%04x' % struct.unpack_from(order + 'H', m.DATA, 2 * i)[0])\n";
     struct PythonCase { const char* library; std::vector<std::string> flags; const char* order; };
     const PythonCase pythonCases[] = {
@@ -316,6 +310,6 @@ TEST_F(PictureCommandTest, EachLibraryInTheReadmeTableReadsTheRightColours)
         std::vector<std::string> arguments = {"--format", "micropython", "-o", scratch.path("logo.py"), scratch.path("logo.png")};
         arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(image(arguments).status, 0);
-        EXPECT_EQ(run({"/usr/bin/python3", "-c", python, scratch.path("logo.py"), c.order}).out, words);
+        EXPECT_EQ(runWithModule(scratch.path("logo.py"), python, {c.order}), words);
     }
 }

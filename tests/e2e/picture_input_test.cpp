@@ -304,13 +304,8 @@ TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
     ASSERT_EQ(image({"--frames", "--format", "raw", "-o", scratch.path("frames.raw"), scratch.path("moving.gif")}).status, 0);
     EXPECT_EQ(rawWords(readFile(scratch.path("frames.raw"))), expected);
     ASSERT_EQ(image({"--frames", "--format", "micropython", "-o", scratch.path("frames.py"), scratch.path("moving.gif")}).status, 0);
-    const CommandOutcome module = run({"/usr/bin/python3", "-c",
-                                       "import importlib.util, sys\n"
-                                       "spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
-                                       "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
-                                       "print(m.FRAMES, m.DELAYS_MS, len(m.DATA))\n",
-                                       scratch.path("frames.py")});
-    EXPECT_EQ(module.out, "3 (100, 200, 300) 210\n") << module.err;
+    EXPECT_EQ(runWithModule(scratch.path("frames.py"), "print(m.FRAMES, m.DELAYS_MS, len(m.DATA))\n"),
+              "3 (100, 200, 300) 210\n");
     // Without --frames the first frame alone.
     ASSERT_EQ(image({"--format", "raw", "-o", scratch.path("first.raw"), scratch.path("moving.gif")}).status, 0);
     EXPECT_EQ(rawWords(readFile(scratch.path("first.raw"))),

@@ -72,3 +72,17 @@ std::string widened(const std::vector<std::uint16_t>& words)
     return rgb;
 }
 
+
+std::string runWithModule(const std::string& path, const std::string& statements, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {"/usr/bin/python3", "-c",
+                                     "import importlib.util, struct, sys\n"
+                                     "spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
+                                     "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n" +
+                                         statements,
+                                     path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const CommandOutcome read = run(argv);
+    EXPECT_EQ(read.status, 0) << read.err;
+    return read.out;
+}

@@ -23,5 +23,9 @@ std::uint16_t swapped(std::uint16_t word);
 std::string hexLines(const std::vector<std::uint16_t>& words, int digits = 4);   // one "%04x" a line
 std::string widened(const std::vector<std::uint16_t>& words);                     // rgb24 bytes
 
+// What python3 prints running `statements` with the module at `path` loaded as `m`, and
+// `arguments` from sys.argv[2] on.
+std::string runWithModule(const std::string& path, const std::string& statements, const std::vector<std::string>& arguments = {});
+
 // A raw file's words as ffmpeg reads them in `pixelFormat`, converted to rgb24.
 std::string ffmpegReading(const std::string& raw, const char* pixelFormat, std::uint32_t width, std::uint32_t height);

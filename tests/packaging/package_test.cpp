@@ -35,6 +35,7 @@ const std::string DesktopEntry = "usr/share/applications/org.example.quorvel.des
 const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xml";
 const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
 const std::string ConvertManPage = "usr/share/man/man1/quorvel-convert.1.gz";
+const std::string ImageManPage = "usr/share/man/man1/quorvel-image.1.gz";
 const std::string Copyright = "usr/share/doc/quorvel/copyright";
 const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
@@ -178,10 +179,13 @@ TEST(PackageTest, IsNamedForTheProgramItsVersionAndArchitecture)
 TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
 {
     const std::set<std::string> depends = packageNames(controlField("Depends"));
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+    // Each program with a library ldd must find, so an empty answer cannot pass.
+    const std::pair<const char*, const char*> programs[] = {
+        {"usr/bin/quorvel", "libx11-6"}, {"usr/bin/quorvel-convert", "libx11-6"}, {"usr/bin/quorvel-image", "libpng16-16"}};
+    for (const auto& [program, surelyLinked] : programs) {
         SCOPED_TRACE(program);
         const std::set<std::string> linked = packagesOfLinkedLibraries(Root / program);
-        ASSERT_TRUE(linked.contains("libx11-6")) << "ldd found no X library";
+        ASSERT_TRUE(linked.contains(surelyLinked)) << "ldd found no " << surelyLinked;
         for (const std::string& package : linked)
             EXPECT_TRUE(depends.contains(package)) << package << " is linked but not in Depends: "
                                                    << controlField("Depends");
@@ -201,12 +205,12 @@ TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
 
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
-    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", DesktopEntry, Metainfo, ManPage,
-                                      ConvertManPage, Copyright};
+    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", DesktopEntry,
+                                      Metainfo, ManPage, ConvertManPage, ImageManPage, Copyright};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert"}) {
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image"}) {
         const fs::perms permissions = fs::status(Root / program).permissions();
         EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program << " is not executable for all";
     }
@@ -246,36 +250,44 @@ TEST(PackageTest, MetainfoValidatesAndNamesTheVersionAndTheDesktopEntry)
     EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
 }
 
-TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
+// The page formats through groff (with `groffOptions`) without a warning, and its text names
+// each of `names`.
+void expectManPageNames(const std::string& page, const std::string& groffOptions, const std::vector<std::string>& names)
 {
-    const std::string source = "zcat " + quoted(Root / ManPage);
-    // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
-    const CommandResult check = run(source + " | groff -t -man -ww -z");
+    const std::string source = "zcat " + quoted(Root / page);
+    const CommandResult check = run(source + " | groff " + groffOptions + " -ww -z");
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -t -man -Tascii -P-cbou").output;
-    for (const char* name : {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
+    const std::string text = run(source + " | groff " + groffOptions + " -Tascii -P-cbou").output;
+    for (const std::string& name : names)
+        EXPECT_NE(text.find(name), std::string::npos) << page << ": " << name;
+}
+
+TEST(PackageTest, ManPageFormatsWithoutWarningsAndNamesEveryFormatWildcardAndEndingSignal)
+{
+    // -t: the wildcards are a table, which man runs through tbl as the page's first line asks.
+    expectManPageNames(ManPage, "-t -man", {"RGB 16bit", "16bWORD", "HEX #", "TFT_ME", "Your String", "[R]", "[G]", "[B]",
                              "[RG16]", "[GB16]", "[16bW]", "[H-R]", "[H-G]", "[H-B]", "[H-16bW]", "[H-RG16]",
                              "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]", "[TRG16]", "[TGB16]",
-                             "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", MainWindowTitle.c_str(),
+                             "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", MainWindowTitle,
                              "based in part on the work of the FLTK project", "SIGINT", "SIGTERM", "SIGHUP",
-                             "128 plus the signal's number"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+                             "128 plus the signal's number"});
 }
 
 TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWildcard)
 {
-    const std::string source = "zcat " + quoted(Root / ConvertManPage);
-    const CommandResult check = run(source + " | groff -man -ww -z");
-    EXPECT_EQ(check.exitCode, 0);
-    EXPECT_EQ(check.output, "");
-    const std::string text = run(source + " | groff -man -Tascii -P-cbou").output;
-    for (const char* name : {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
+    expectManPageNames(ConvertManPage, "-man", {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
                              "rgb16bit", "16bword", "hex#", "tft_me", "[ROW]", "[COL]", "[R]", "[H-B]", "[H-16bW]",
                              "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]", "[TRG16]",
                              "[TGB16]", "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", "[NAME]", "--at X,Y",
-                             "rgb()", "hsl()", "#RGB", "0xWWWW", "Truncated shows", "EXIT STATUS"})
-        EXPECT_NE(text.find(name), std::string::npos) << name;
+                             "rgb()", "hsl()", "#RGB", "0xWWWW", "Truncated shows", "EXIT STATUS"});
+}
+
+TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
+{
+    expectManPageNames(ImageManPage, "-man", {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
+                             "--alpha", "--key COLOUR", "--frames", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
+                             "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"});
 }
 
 TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
@@ -285,6 +297,8 @@ TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
     const CommandResult conversion = run(convert + " --format 16bword '#3498DB' 0xF800");
     EXPECT_EQ(conversion.exitCode, 0);
     EXPECT_EQ(conversion.output, "13531\n63488\n");
+    const std::string image = quoted(Root / "usr/bin/quorvel-image");
+    EXPECT_EQ(run(image + " --version").output, "quorvel-image " QUORVEL_VERSION "\n");
 }
 
 // One paragraph of a machine-readable copyright file: its fields, continuation lines

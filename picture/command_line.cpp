@@ -1,0 +1,196 @@
+#include "picture/command_line.h"
+
+#include "build_settings.h"
+#include "colour/colour_input.h"
+#include "picture/raw_words.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+const std::map<std::string, OutputForm> FormNames = {
+    {"c", OutputForm::C},         {"bytes", OutputForm::Bytes}, {"raw", OutputForm::Raw},
+    {"micropython", OutputForm::MicroPython}, {"lvgl9", OutputForm::Lvgl9}, {"lvgl9-bin", OutputForm::Lvgl9Bin},
+    {"lvgl8", OutputForm::Lvgl8},
+};
+
+const std::map<std::string, Dithering> DitheringNames = {
+    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
+
+constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
+                              "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
+
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string) const override { return Usage; }
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
+    }
+};
+
+constexpr const char* Description =
+    "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display\n"
+    "takes, with the same words as the QUORVEL colour picker: rounded to the nearest level,\n"
+    "or truncated as the display libraries' color565() does.\n";
+
+constexpr const char* Footer =
+    "Colours for --background and --key: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, or an RGB565 word.\n"
+    "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
+    "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin).\n"
+    "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
+    "written, 2 for a usage error.\n"
+    "See quorvel-image(1) for the forms and which one each display library takes.";
+
+bool isIdentifier(const std::string& text)
+{
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front())) != 0)
+        return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80) && c != '_')
+            return false;
+    return true;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat status {};
+    return path.ends_with('/') || (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+}
+
+std::string readColour(const std::string& option, const std::string& text, Color24& colour)
+{
+    const ColourInput input = parseColourInput(text);
+    if (!input.accepted())
+        return option + ": '" + text + "' " + std::string(problemText(input.problem));
+    colour = input.colour;
+    return "";
+}
+
+// The outputs: one to standard output or a file, or each into a folder under its name.
+std::string planJobs(ImageOptions& options, const std::vector<std::string>& pictures, const std::string& output,
+                     const std::string& name)
+{
+    const bool intoFolder = !output.empty() && isFolder(output);
+    if (pictures.size() > 1 && !intoFolder)
+        return "several pictures need -o DIR/ for their outputs";
+    if (pictures.size() > 1 && !name.empty())
+        return "--name names one output, and there are " + std::to_string(pictures.size());
+    std::map<std::string, std::string> pictureOfName;
+    for (const std::string& picture : pictures) {
+        PictureJob job{picture, output, name.empty() ? identifierFromFileName(picture) : name};
+        if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
+            return "two outputs named '" + job.name + "' (" + place->second + " and " + picture + "): give one --name, or rename a picture";
+        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
+        if (intoFolder)
+            job.output = output + (output.ends_with('/') ? "" : "/") + job.name + extension;
+        options.jobs.push_back(job);
+    }
+    return "";
+}
+
+}  // namespace
+
+ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
+{
+    ImageCommandLine result;
+    ImageOptions& options = result.options;
+    ColourChoices& colour = options.choices.colour;
+    CLI::App app(Description, ImageCommandName);
+    app.footer(Footer);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("--version", std::string(ImageCommandName) + " " + QUORVEL_VERSION, "Print the version and exit");
+
+    std::vector<std::string> pictures;
+    std::string output, name, formName = "c", ditheringName = "none", background, key;
+    bool truncate = false;
+    app.add_option("-o,--output", output, "Write to FILE, or into the folder DIR/ (one file for each picture)")
+        ->option_text("FILE|DIR/");
+    app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
+        ->option_text("FORM")
+        ->check(CLI::IsMember(FormNames, CLI::ignore_case));
+    app.add_option("--name", name, "The C name of the output's array (default: the file name, made a C name)")
+        ->option_text("NAME");
+    app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
+    app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw, micropython)");
+    app.add_flag("--bgr", colour.blueFirst, "Blue in the top five bits, red in the low five");
+    app.add_option("--dither", ditheringName, "none (default), ordered (8x8 Bayer) or diffusion (Floyd-Steinberg)")
+        ->option_text("MODE")
+        ->check(CLI::IsMember(DitheringNames, CLI::ignore_case));
+    CLI::Option* backgroundOption =
+        app.add_option("--background", background, "Composite transparent pixels over COLOUR (default black)")->option_text("COLOUR");
+    CLI::Option* alphaOption = app.add_flag("--alpha", colour.keepAlpha, "Keep alpha as its own 8-bit plane, for LVGL's RGB565A8 and a NAME_alpha array")
+                                   ->excludes(backgroundOption);
+    app.add_option("--key", key, "Give pixels with alpha below half the word of COLOUR, for a transparent colour")
+        ->option_text("COLOUR")
+        ->excludes(alphaOption);
+    app.add_option("--max-pixels", options.choices.maxPixels, "Refuse pictures of more pixels than N (default 2^28)")
+        ->option_text("N")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--frames", options.choices.allFrames,
+                 "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
+    CLI::Option* previewOption =
+        app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
+    std::string rawSize;
+    app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size (as --swap and --bgr say) and write PNGs")
+        ->option_text("WxH")
+        ->excludes(previewOption)
+        ->excludes(alphaOption);
+    app.add_option("PICTURE", pictures, "Pictures to convert")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {ImageCommandLine::Outcome::ShowHelp, {}, app.help()};
+    } catch (const CLI::CallForVersion& version) {
+        return {ImageCommandLine::Outcome::ShowVersion, {}, std::string(version.what()) + "\n"};
+    } catch (const CLI::ParseError& error) {
+        return {ImageCommandLine::Outcome::UsageError, {}, error.what()};
+    }
+
+    const auto usageError = [](std::string text) { return ImageCommandLine{ImageCommandLine::Outcome::UsageError, {}, std::move(text)}; };
+    options.choices.form = FormNames.at(CLI::detail::to_lower(formName));
+    colour.dithering = DitheringNames.at(CLI::detail::to_lower(ditheringName));
+    colour.rounding = truncate ? WordRounding::Truncate : WordRounding::Nearest;
+    if (!background.empty())
+        if (std::string problem = readColour("--background", background, colour.background); !problem.empty())
+            return usageError(problem);
+    if (!key.empty()) {
+        Color24 keyColour = 0;
+        if (std::string problem = readColour("--key", key, keyColour); !problem.empty())
+            return usageError(problem);
+        colour.key = keyColour;
+    }
+    if (!rawSize.empty() && (options.rawIn = parseSize(rawSize)).width == 0)
+        return usageError("--raw-in: '" + rawSize + "' is not a size as WIDTHxHEIGHT, such as 320x240");
+    if (!options.preview.empty() && pictures.size() > 1)
+        return usageError("--preview shows one picture, and there are " + std::to_string(pictures.size()));
+    if (!name.empty() && !isIdentifier(name))
+        return usageError("--name: '" + name + "' is not a C name (letters, digits and _, not starting with a digit)");
+    if (options.choices.allFrames && !holdsFrames(options.choices.form))
+        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
+    if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
+        return usageError("--frames goes with neither --preview nor --raw-in");
+    if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)
+        return usageError("--swap: lvgl8 already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
+    if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
+        return usageError(problem);
+
+    // Every option that changes the bytes, for the output's comment.
+    std::string& shown = options.optionsText;
+    shown = "--format " + CLI::detail::to_lower(formName);
+    shown += truncate ? " --truncate" : "";
+    shown += options.choices.swapBytes ? " --swap" : "";
+    shown += colour.blueFirst ? " --bgr" : "";
+    shown += colour.dithering != Dithering::None ? " --dither " + CLI::detail::to_lower(ditheringName) : "";
+    shown += !background.empty() ? " --background " + background : "";
+    shown += colour.keepAlpha ? " --alpha" : "";
+    shown += !key.empty() ? " --key " + key : "";
+    shown += options.choices.allFrames ? " --frames" : "";
+    return result;
+}

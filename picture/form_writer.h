@@ -1,0 +1,52 @@
+// The output forms: a C header of words or bytes, raw bytes, a MicroPython module, LVGL 9's
+// C descriptor and binary file, LVGL 8's C descriptor. Each writes text or bytes into a string
+// the caller empties as it likes, row by row where the form allows. Pure: no files here.
+#pragma once
+
+#include "picture/picture_rows.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class OutputForm { C, Bytes, Raw, MicroPython, Lvgl9, Lvgl9Bin, Lvgl8 };
+
+struct OutputDescription {
+    std::string name;       // a C identifier
+    PictureShape shape;
+    bool alpha = false;     // an 8-bit alpha plane besides the words
+    bool swapBytes = false; // each word's two bytes the other way round from the form's own order
+    std::string origin;     // the source and options, for the comment at the top
+};
+
+class FormWriter {
+public:
+    virtual ~FormWriter() = default;
+    virtual void begin(std::string& out) = 0;
+    // `alpha` is null unless the description asks for alpha.
+    virtual void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string& out) = 0;
+    virtual void end(std::string& out) = 0;
+
+    // An animation's frames, one after another in the words, and how long each is shown:
+    // given before end(), for the forms that say so (c, bytes and micropython).
+    void setFrameTimes(std::vector<std::uint32_t> milliseconds) { frameTimes = std::move(milliseconds); }
+
+protected:
+    std::vector<std::uint32_t> frameTimes;
+};
+
+std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description);
+
+// Whether the form can hold an animation's frames one after another.
+bool holdsFrames(OutputForm form);
+
+// Why this form cannot hold the picture (LVGL's header fields are too narrow), or "".
+std::string formProblem(OutputForm form, PictureShape shape);
+
+// ".h", ".raw", ".py", ".bin": what an output written into a folder is called after its name.
+std::string_view fileExtension(OutputForm form);
+
+// A file name as a C identifier: "my-logo@2x.png" -> "my_logo_2x".
+std::string identifierFromFileName(std::string_view path);

@@ -1,0 +1,95 @@
+// JPEG through libjpeg-turbo, straight to RGBA one scanline at a time; corrupt data that the
+// library would only warn about (and fill with grey) is refused. The EXIF orientation is
+// applied by holding the picture only when it asks for a turn or a mirror.
+#include "picture/orientation.h"
+#include "picture/picture_decoder.h"
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstddef>
+#include <cstdio>
+#include <csetjmp>
+#include <jpeglib.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct JpegRead {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf jump{};
+    std::string problem;
+    std::vector<std::uint8_t> row;
+    std::unique_ptr<OrientingSink> oriented;
+    bool created = false;
+    ~JpegRead()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
+    }
+};
+
+[[noreturn]] void failJpeg(j_common_ptr common)
+{
+    auto* read = reinterpret_cast<JpegRead*>(common->client_data);
+    char message[JMSG_LENGTH_MAX] = {};
+    common->err->format_message(common, message);
+    // No local with a destructor here: the jump leaves this frame.
+    read->problem = std::strstr(message, "Premature end") != nullptr ? "is truncated"
+                                                                     : std::string("is a corrupt JPEG (") + message + ")";
+    std::longjmp(read->jump, 1);
+}
+
+// Level -1 is a warning about the data (bad Huffman code, premature end): the picture would
+// come out partly grey, so it counts as an error. Trace messages are dropped.
+void onJpegMessage(j_common_ptr common, int level)
+{
+    if (level < 0)
+        failJpeg(common);
+}
+
+int orientationOf(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1)
+            if (const int orientation = exifOrientation(marker->data, marker->data_length); orientation != 1)
+                return orientation;
+    return 1;
+}
+
+}  // namespace
+
+std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
+{
+    const auto read = std::make_unique<JpegRead>();
+    read->info.err = jpeg_std_error(&read->errors);
+    read->errors.error_exit = failJpeg;
+    read->errors.emit_message = onJpegMessage;
+    read->info.client_data = read.get();
+    if (setjmp(read->jump))
+        return read->problem;
+    jpeg_create_decompress(&read->info);
+    read->created = true;
+    jpeg_stdio_src(&read->info, file);
+    jpeg_save_markers(&read->info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&read->info, TRUE);
+    const PictureShape shape{read->info.image_width, read->info.image_height};
+    if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())
+        return problem;
+
+    read->info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&read->info);
+    read->oriented = std::make_unique<OrientingSink>(orientationOf(read->info), sink);
+    read->row.resize(std::size_t{shape.width} * 4);
+    read->oriented->begin(shape);
+    while (read->info.output_scanline < read->info.output_height) {
+        JSAMPROW rows[] = {read->row.data()};
+        jpeg_read_scanlines(&read->info, rows, 1);
+        read->oriented->row(read->row.data());
+    }
+    jpeg_finish_decompress(&read->info);
+    read->oriented->end();
+    return "";
+}

@@ -1,0 +1,128 @@
+// quorvel-image: pictures into the RGB565 data a display takes. The story: read the command
+// line, convert each picture into its own output (a refused one is reported and the others
+// still go through), and end with a status that says whether all of them did.
+#include "picture/command_line.h"
+#include "picture/output_file.h"
+#include "picture/raw_words.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitFailure = 1;   // a picture refused or its output not written
+constexpr int ExitUsage = 2;
+
+void complain(const std::string& problem)
+{
+    std::cerr << ImageCommandName << ": " << problem << '\n';
+}
+
+std::string hexWord(int word)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", word);
+    return text;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string fileName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Puts the output in place when the conversion went through, else reports why and drops it.
+bool finishOutput(const PictureJob& job, OutputFile& output, const std::string& problem)
+{
+    if (problem.empty())
+        if (std::string written = output.commit(); !written.empty()) {
+            complain(job.input + ": " + written);
+            return false;
+        }
+    if (!problem.empty()) {
+        output.discard();
+        complain(job.input + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
+bool convertJob(const PictureJob& job, const ImageOptions& options)
+{
+    const std::unique_ptr<std::FILE, FileCloser> picture(std::fopen(job.input.c_str(), "rbe"));
+    if (!picture) {
+        complain(job.input + ": cannot be opened: " + std::strerror(errno));
+        return false;
+    }
+    OutputFile output;
+    if (!job.output.empty())
+        if (std::string problem = output.open(job.output); !problem.empty()) {
+            complain(job.input + ": " + problem);
+            return false;
+        }
+    const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
+    if (options.rawIn.width != 0)
+        return finishOutput(job, output, convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
+                                                         options.choices.colour.blueFirst, toOutput));
+    OutputFile preview;
+    const ByteOutput toPreview = [&](std::string_view bytes) { preview.write(bytes); };
+    if (!options.preview.empty())
+        if (std::string problem = preview.open(options.preview); !problem.empty()) {
+            complain(job.input + ": " + problem);
+            return false;
+        }
+    const std::string origin = fileName(job.input) + " by quorvel-image " + options.optionsText;
+    const ConversionResult result = convertPicture(picture.get(), options.choices, job.name, origin, toOutput,
+                                                   options.preview.empty() ? nullptr : &toPreview);
+    if (!result.problem.empty()) {
+        output.discard();
+        preview.discard();
+        complain(job.input + ": " + result.problem);
+        return false;
+    }
+    if (result.keyCollisions > 0) {
+        const ColourChoices& colour = options.choices.colour;
+        complain("warning: " + job.input + ": " + std::to_string(result.keyCollisions) +
+                 " opaque pixels have the key's word " + hexWord(pixelWord(*colour.key, colour.rounding, colour.blueFirst)) +
+                 " and will not be drawn either");
+    }
+    if (!options.preview.empty())
+        if (std::string problem = preview.commit(); !problem.empty()) {
+            complain(job.input + ": " + problem);
+            return false;
+        }
+    return finishOutput(job, output, "");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const ImageCommandLine commandLine = readImageCommandLine(argc, argv);
+    switch (commandLine.outcome) {
+    case ImageCommandLine::Outcome::Run:
+        break;
+    case ImageCommandLine::Outcome::UsageError:
+        complain(commandLine.text);
+        complain(std::string("see '") + ImageCommandName + " --help'");
+        return ExitUsage;
+    case ImageCommandLine::Outcome::ShowHelp:
+    case ImageCommandLine::Outcome::ShowVersion:
+        std::cout << commandLine.text << std::flush;
+        return std::cout ? ExitSuccess : ExitFailure;
+    }
+
+    removeUnfinishedOutputOnSignals();
+    bool allConverted = true;
+    for (const PictureJob& job : commandLine.options.jobs)
+        allConverted = convertJob(job, commandLine.options) && allConverted;
+    return allConverted ? ExitSuccess : ExitFailure;
+}

@@ -1,0 +1,127 @@
+#include "picture/picture_conversion.h"
+
+#include "picture/picture_decoder.h"
+#include "picture/png_writer.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t HandOutSize = 256 * 1024;
+
+class ConvertingSink : public RowSink {
+public:
+    ConvertingSink(const ConversionChoices& choices, const std::string& name, const std::string& origin,
+                   const ByteOutput& output, const ByteOutput* preview)
+        : choices(choices), output(output), preview(preview)
+    {
+        description.name = name;
+        description.origin = origin;
+        description.alpha = choices.colour.keepAlpha;
+        description.swapBytes = choices.swapBytes;
+    }
+
+    void begin(PictureShape shape) override
+    {
+        description.shape = shape;
+        problem = formProblem(choices.form, shape);
+        if (!problem.empty())
+            return;
+        converter = std::make_unique<RowConverter>(choices.colour, shape.width);
+        writer = makeFormWriter(choices.form, description);
+        words.resize(shape.width);
+        if (description.alpha)
+            alpha.resize(shape.width);
+        writer->begin(text);
+        if (preview != nullptr) {
+            previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
+            previewRow.resize(std::size_t{shape.width} * 4);
+        }
+    }
+
+    // Each frame is dithered afresh, as its own picture.
+    void frame(std::uint32_t milliseconds) override
+    {
+        if (!converter)
+            return;
+        if (!frameTimes.empty()) {
+            earlierCollisions += converter->keyCollisions();
+            converter = std::make_unique<RowConverter>(choices.colour, description.shape.width);
+        }
+        frameTimes.push_back(milliseconds);
+    }
+
+    void row(const std::uint8_t* rgba) override
+    {
+        if (!converter)
+            return;
+        converter->convert(rgba, words.data(), description.alpha ? alpha.data() : nullptr);
+        writer->row(words.data(), description.alpha ? alpha.data() : nullptr, text);
+        if (previewWriter)
+            addPreviewRow(rgba);
+        if (text.size() >= HandOutSize)
+            handOut();
+    }
+
+    void end() override
+    {
+        if (!writer)
+            return;
+        if (!frameTimes.empty())
+            writer->setFrameTimes(frameTimes);
+        writer->end(text);
+        handOut();
+        if (previewWriter)
+            if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())
+                problem = "cannot make the preview: " + previewProblem;
+    }
+
+    std::string problem;
+
+    std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
+
+private:
+    void addPreviewRow(const std::uint8_t* rgba)
+    {
+        const ColourChoices& colour = choices.colour;
+        const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
+        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
+            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : words[x] == keyWord ? 0 : 255;
+            widenWord(words[x], colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
+        }
+        previewWriter->row(previewRow.data());
+    }
+
+    void handOut()
+    {
+        output(text);
+        text.clear();
+    }
+
+    const ConversionChoices& choices;
+    const ByteOutput& output;
+    const ByteOutput* preview;
+    std::unique_ptr<PngRowWriter> previewWriter;
+    std::vector<std::uint8_t> previewRow;
+    OutputDescription description;
+    std::unique_ptr<RowConverter> converter;
+    std::unique_ptr<FormWriter> writer;
+    std::vector<std::uint16_t> words;
+    std::vector<std::uint8_t> alpha;
+    std::string text;
+    std::vector<std::uint32_t> frameTimes;
+    std::uint64_t earlierCollisions = 0;
+};
+
+}  // namespace
+
+ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& choices, const std::string& name,
+                                const std::string& origin, const ByteOutput& output, const ByteOutput* preview)
+{
+    ConvertingSink sink(choices, name, origin, output, preview);
+    std::string problem = decodePicture(picture, choices.maxPixels, sink, choices.allFrames);
+    if (problem.empty())
+        problem = sink.problem;
+    return {problem, sink.keyCollisions()};
+}

@@ -1,0 +1,29 @@
+// A picture on its way from a decoder to the converter: its size, then its rows one at a
+// time as 8-bit RGBA, top row first (frame after frame for an animation read whole). Pure:
+// it reads no file and converts no colour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PictureShape {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Receives a picture's rows as a decoder produces them, so no decoder holds the whole
+// picture when its format lets it hand rows over one by one.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void begin(PictureShape shape) = 0;
+    // Before each frame of an animation read with all its frames: how long it is shown.
+    virtual void frame(std::uint32_t /*milliseconds*/) {}
+    virtual void row(const std::uint8_t* rgba) = 0;   // shape.width * 4 bytes
+    virtual void end() = 0;
+};
+
+inline constexpr std::uint64_t DefaultMaxPixels = std::uint64_t{1} << 28;
+
+// Why a picture of this size is refused before anything is allocated for it, or "".
+std::string shapeProblem(PictureShape shape, std::uint64_t maxPixels);

@@ -1,0 +1,314 @@
+// quorvel-image's inputs and outputs as a process: JPEG kinds and EXIF orientation as Pillow
+// shows them, broken files refused one by one with the others still converted, outputs never
+// left half written, and usage errors.
+#include "picture_run.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PictureInputTest : public ::testing::Test {
+protected:
+    ScratchFolder scratch;
+};
+
+// Pillow's reading of a picture, orientation applied, as rgb24 bytes.
+std::string pillowReading(const std::string& path)
+{
+    const CommandOutcome read = run({"/usr/bin/python3", "-c",
+                                     "import sys\nfrom PIL import Image, ImageOps\n"
+                                     "im = ImageOps.exif_transpose(Image.open(sys.argv[1])).convert('RGB')\n"
+                                     "sys.stdout.buffer.write(b'%d %d\\n' % im.size + im.tobytes())\n",
+                                     path});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return read.out;
+}
+
+// rgb24 bytes (after a "W H" line) to the words their colours round to.
+std::vector<std::uint16_t> wordsOfRgb(const std::string& rgb)
+{
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(rgb[at]), static_cast<std::uint8_t>(rgb[at + 1]),
+                                 static_cast<std::uint8_t>(rgb[at + 2]), 255});
+    return wordsOf(rgba);
+}
+
+std::vector<std::uint16_t> rawWords(const std::string& raw)
+{
+    std::vector<std::uint16_t> words;
+    for (std::size_t at = 0; at + 1 < raw.size(); at += 2)
+        words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(raw[at]) << 8 | static_cast<std::uint8_t>(raw[at + 1])));
+    return words;
+}
+
+std::vector<std::uint8_t> rgbOf(const std::vector<std::uint8_t>& rgba)
+{
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t at = 0; at < rgba.size(); at += 4)
+        rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at), rgba.begin() + static_cast<std::ptrdiff_t>(at) + 3);
+    return rgb;
+}
+
+std::uint32_t crcOf(const std::string& bytes);
+
+}  // namespace
+
+TEST_F(PictureInputTest, JpegKindsAndOrientationsAsPillowShowsThem)
+{
+    // Pillow reads JPEG through the same libjpeg-turbo, so its pixels are ours exactly.
+    struct Case { const char* what; JpegChoices choices; const char* size; };
+    const Case cases[] = {
+        {"baseline", {}, "7 5\n"},
+        {"progressive", {true, false, 0}, "7 5\n"},
+        {"grey", {false, true, 0}, "7 5\n"},
+        {"mirrored", {false, false, 2}, "7 5\n"},
+        {"upside down", {false, false, 3}, "7 5\n"},
+        {"turned right", {false, false, 6}, "5 7\n"},
+        {"transverse", {true, false, 7}, "5 7\n"},
+        {"turned left", {false, false, 8}, "5 7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeJpeg(scratch.path("in.jpg"), Width, Height, rgbOf(testPixels()), c.choices);
+        const std::string pillow = pillowReading(scratch.path("in.jpg"));
+        ASSERT_TRUE(pillow.starts_with(c.size)) << pillow.substr(0, 8);
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("out.raw"), scratch.path("in.jpg")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), wordsOfRgb(pillow.substr(4)));
+    }
+}
+
+namespace {
+
+std::uint32_t crcOf(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::string bigEndian32(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG signature, an IHDR claiming this size and an empty IDAT, their CRCs right.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    const std::string header = "IHDR" + bigEndian32(width) + bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header + bigEndian32(crcOf(header)) + bigEndian32(0) +
+           "IDAT" + bigEndian32(crcOf("IDAT"));
+}
+
+}  // namespace
+
+TEST_F(PictureInputTest, BrokenFilesAreRefusedOneByOneAndTheOthersConverted)
+{
+    writePng(scratch.path("good.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writeJpeg(scratch.path("photo.jpg"), 64, 64, std::vector<std::uint8_t>(64 * 64 * 3, 90), {});
+    const std::string png = readFile(scratch.path("good.png"));
+    const std::string jpeg = readFile(scratch.path("photo.jpg"));
+    std::string badCrc = png;
+    badCrc[29] = static_cast<char>(badCrc[29] ^ 0x40);   // the IHDR's CRC
+    std::string badHuffman = jpeg;
+    // Past the headers the scan data starts; 0xFF bytes there are markers, not data.
+    for (std::size_t at = jpeg.size() - 60; at < jpeg.size() - 10; ++at)
+        badHuffman[at] = static_cast<char>(0x00);
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"empty.png", "", "is empty"},
+        {"text.png", "hello, not a picture\n", "is not a picture"},
+        {"short.png", png.substr(0, png.size() / 2), "is truncated"},
+        {"crc.png", badCrc, "is a corrupt PNG"},
+        {"huge.png", pngClaiming(65536, 65536), "claims 65536x65536 pixels, more than --max-pixels 268435456"},
+        {"zero.png", pngClaiming(0, 5), "is a corrupt PNG"},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "is truncated"},
+        {"huffman.jpg", badHuffman, "is a corrupt JPEG"},
+    };
+    std::vector<std::string> arguments = {"-o", scratch.root() + "/out/", scratch.path("good.png")};
+    mkdir(scratch.path("out").c_str(), 0755);
+    for (const Case& c : cases) {
+        writeFile(scratch.path(c.name), c.bytes);
+        arguments.push_back(scratch.path(c.name));
+    }
+    arguments.push_back(scratch.path("missing.png"));
+    arguments.push_back(scratch.path("photo.jpg"));
+    const CommandOutcome result = image(arguments);
+    EXPECT_EQ(result.status, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = "quorvel-image: " + scratch.path(c.name) + ": " + c.reason;
+        EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
+    }
+    EXPECT_NE(result.err.find(scratch.path("missing.png") + ": cannot be opened: No such file"), std::string::npos);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), static_cast<long>(std::size(cases)) + 1) << result.err;
+    std::vector<std::string> written = filesIn(scratch.path("out"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"good.h", "photo.h"}))
+        << "only the good pictures have outputs, and no temporary file is left";
+}
+
+TEST_F(PictureInputTest, MaxPixelsIsTheLimit)
+{
+    writePng(scratch.path("in.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    EXPECT_EQ(image({"--max-pixels", "35", "-o", scratch.path("a.h"), scratch.path("in.png")}).status, 0);
+    const CommandOutcome refused = image({"--max-pixels", "34", "-o", scratch.path("b.h"), scratch.path("in.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("claims 7x5 pixels, more than --max-pixels 34"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fileExists(scratch.path("b.h")));
+}
+
+TEST_F(PictureInputTest, AnOutputIsWholeOrNotThere)
+{
+    writePng(scratch.path("in.png"), 300, 200, std::vector<std::uint8_t>(300 * 200 * 4, 200), PngKind::Rgba8);
+    writeFile(scratch.path("broken.png"), readFile(scratch.path("in.png")).substr(0, 200));
+    // A refused picture leaves the file from before as it was.
+    writeFile(scratch.path("kept.h"), "from before\n");
+    EXPECT_EQ(image({"-o", scratch.path("kept.h"), scratch.path("broken.png")}).status, 1);
+    EXPECT_EQ(readFile(scratch.path("kept.h")), "from before\n");
+    // A file size limit stands for a full disk: the write fails, nothing is left behind.
+    const CommandOutcome full =
+        run({"prlimit", "--fsize=4096", QUORVEL_IMAGE_BINARY, "-o", scratch.path("big.h"), scratch.path("in.png")});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("cannot write " + scratch.path("big.h") + ": File too large"), std::string::npos) << full.err;
+    std::vector<std::string> left = filesIn(scratch.root());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"broken.png", "in.png", "kept.h"}));
+    // A finished output is readable as any new file is.
+    ASSERT_EQ(image({"-o", scratch.path("done.h"), scratch.path("in.png")}).status, 0);
+    struct stat status {};
+    stat(scratch.path("done.h").c_str(), &status);
+    EXPECT_NE(status.st_mode & S_IRGRP, 0u);
+}
+
+TEST_F(PictureInputTest, UsageErrors)
+{
+    writePng(scratch.path("a.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    const std::string a = scratch.path("a.png");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--format", "gif", a},
+        {"--dither", "random", a},
+        {a, a},
+        {"-o", scratch.root() + "/", a, a},
+        {"--name", "2x", a},
+        {"--background", "#12345", a},
+        {"--key", "red", a},
+        {"--alpha", "--key", "#FF00FF", a},
+        {"--format", "lvgl8", "--swap", a},
+        {"--max-pixels", "0", a},
+        {"--raw-in", "7by5", a},
+        {"--raw-in", "0x5", a},
+        {"--preview", scratch.path("p.png"), "-o", scratch.root() + "/", a, scratch.path("b.png")},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.size());
+        const CommandOutcome result = image(arguments);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_NE(result.err.find("see 'quorvel-image --help'"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(PictureInputTest, GifAndWebpGiveThePicturesWords)
+{
+    // ImageMagick writes them from the test's PNG: a GIF holds these 35 colours exactly, a
+    // lossless WebP every pixel; an animation gives its first frame.
+    writePng(scratch.path("in.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writePng(scratch.path("other.png"), Width, Height, std::vector<std::uint8_t>(Width * Height * 4, 77), PngKind::Rgba8);
+    struct Case { const char* name; std::vector<std::string> convert; };
+    const Case cases[] = {
+        {"still.gif", {"convert", scratch.path("in.png"), scratch.path("still.gif")}},
+        {"interlaced.gif", {"convert", scratch.path("in.png"), "-interlace", "GIF", scratch.path("interlaced.gif")}},
+        {"moving.gif", {"convert", "-delay", "10", scratch.path("in.png"), scratch.path("other.png"), scratch.path("moving.gif")}},
+        {"still.webp", {"convert", scratch.path("in.png"), "-define", "webp:lossless=true", scratch.path("still.webp")}},
+        {"moving.webp", {"convert", "-delay", "10", scratch.path("in.png"), scratch.path("other.png"), "-define",
+                         "webp:lossless=true", scratch.path("moving.webp")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandOutcome made = run(c.convert);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("out.raw"), scratch.path(c.name)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), wordsOf(testPixels()));
+    }
+}
+
+TEST_F(PictureInputTest, PreviewAndRawInShowTheWordsAsThePanelDoes)
+{
+    std::vector<std::uint8_t> pixels = testPixels();
+    pixels[3] = 0;   // the first pixel clear: with --key it takes the key's word and shows clear
+    writePng(scratch.path("in.png"), Width, Height, pixels, PngKind::Rgba8);
+    ASSERT_EQ(image({"--key", "#FF00FF", "--preview", scratch.path("preview.png"), "--format", "raw", "-o",
+                     scratch.path("out.raw"), scratch.path("in.png")})
+                  .status,
+              0);
+    std::vector<std::uint16_t> words = wordsOf(pixels);
+    words[0] = 0xF81F;
+    EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), words);
+    std::string shown = widened(words);
+    // Pillow reads the preview with its alpha; the clear pixel keeps the key's colour.
+    const CommandOutcome pillow = run({"/usr/bin/python3", "-c",
+                                       "import sys\nfrom PIL import Image\n"
+                                       "im = Image.open(sys.argv[1])\n"
+                                       "sys.stdout.buffer.write(im.mode.encode() + b' ' + im.convert('RGB').tobytes() + "
+                                       "bytes(im.getchannel('A').getdata()))\n",
+                                       scratch.path("preview.png")});
+    std::string alpha(Width * Height, '\xFF');
+    alpha[0] = 0;
+    EXPECT_EQ(pillow.out, "RGBA " + shown + alpha);
+
+    // Back: the raw words, written low byte first, make a PNG of the same colours.
+    ASSERT_EQ(image({"--format", "raw", "--swap", "--key", "#FF00FF", "-o", scratch.path("swapped.raw"), scratch.path("in.png")}).status, 0);
+    ASSERT_EQ(image({"--raw-in", "7x5", "--swap", "-o", scratch.path("back.png"), scratch.path("swapped.raw")}).status, 0);
+    EXPECT_EQ(pillowReading(scratch.path("back.png")), "7 5\n" + shown);
+    const CommandOutcome wrongSize = image({"--raw-in", "7x4", "-o", scratch.path("never.png"), scratch.path("swapped.raw")});
+    EXPECT_EQ(wrongSize.status, 1);
+    EXPECT_NE(wrongSize.err.find("holds 70 bytes; 7x4 words take 56"), std::string::npos) << wrongSize.err;
+    EXPECT_FALSE(fileExists(scratch.path("never.png")));
+}
+
+TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
+{
+    // Three frames: red, a 2x2 green patch drawn over it at (1, 1), then blue; 10, 20 and 30
+    // hundredths of a second. Pillow composes the frames as viewers do: its pixels are the
+    // reference, and the GIF's times are in Pillow's info.
+    ASSERT_EQ(run({"convert", "-size", "7x5", "xc:red", scratch.path("red.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-size", "7x5", "xc:blue", scratch.path("blue.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-size", "2x2", "xc:lime", scratch.path("patch.png")}).status, 0);
+    ASSERT_EQ(run({"convert", "-delay", "10", scratch.path("red.png"), "-delay", "20", "-page", "+1+1", scratch.path("patch.png"),
+                   "-delay", "30", "-page", "+0+0", scratch.path("blue.png"), scratch.path("moving.gif")})
+                  .status,
+              0);
+    const CommandOutcome pillow = run({"/usr/bin/python3", "-c",
+                                       "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                                       "for i in range(im.n_frames):\n"
+                                       "    im.seek(i); sys.stdout.buffer.write(im.convert('RGB').tobytes())\n",
+                                       scratch.path("moving.gif")});
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    const std::vector<std::uint16_t> expected = wordsOfRgb(pillow.out);
+    ASSERT_EQ(expected.size(), 3u * Width * Height);
+    EXPECT_EQ(expected[Width * Height + Width + 1], 0x07E0) << "the patch is in the second frame";
+
+    ASSERT_EQ(image({"--frames", "--format", "raw", "-o", scratch.path("frames.raw"), scratch.path("moving.gif")}).status, 0);
+    EXPECT_EQ(rawWords(readFile(scratch.path("frames.raw"))), expected);
+    ASSERT_EQ(image({"--frames", "--format", "micropython", "-o", scratch.path("frames.py"), scratch.path("moving.gif")}).status, 0);
+    EXPECT_EQ(runWithModule(scratch.path("frames.py"), "print(m.FRAMES, m.DELAYS_MS, len(m.DATA))\n"),
+              "3 (100, 200, 300) 210\n");
+    // Without --frames the first frame alone.
+    ASSERT_EQ(image({"--format", "raw", "-o", scratch.path("first.raw"), scratch.path("moving.gif")}).status, 0);
+    EXPECT_EQ(rawWords(readFile(scratch.path("first.raw"))),
+              std::vector<std::uint16_t>(expected.begin(), expected.begin() + Width * Height));
+    EXPECT_EQ(image({"--frames", "--format", "lvgl9", scratch.path("moving.gif")}).status, 2);
+}

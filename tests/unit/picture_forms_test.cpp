@@ -1,0 +1,123 @@
+// The parts of the output forms a reader cannot see by compiling them: names made from file
+// names, LVGL's binary header byte by byte, the size limits, and EXIF orientation.
+#include "picture/form_writer.h"
+#include "picture/orientation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(PictureFormsTest, FileNamesBecomeCNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"my-logo@2x.png", "my_logo_2x"}, {"icons/arrow.left.png", "arrow_left"}, {"2x.png", "image_2x"},
+        {"--x--.jpg", "x"},               {"caf\xc3\xa9.png", "caf"},          {"...png", "image"},
+        {"logo", "logo"},                 {"int.png", "int_image"},            {"class.gif", "class_image"},
+    };
+    for (const auto& [path, name] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(identifierFromFileName(path), name);
+    }
+}
+
+TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
+{
+    // 0x19, RGB565A8 0x14, flags 0, width 3, height 1, stride 6, reserved 0: all little-endian;
+    // then the words low byte first and the alpha plane.
+    OutputDescription description{"x", {3, 1}, true, false, ""};
+    auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
+    std::string out;
+    const std::uint16_t words[] = {0xF800, 0x07E0, 0x1234};
+    const std::uint8_t alpha[] = {0xFF, 0x80, 0x00};
+    writer->begin(out);
+    writer->row(words, alpha, out);
+    writer->end(out);
+    const std::vector<std::uint8_t> expected = {0x19, 0x14, 0, 0, 3, 0, 1, 0, 6, 0, 0, 0,
+                                                0x00, 0xF8, 0xE0, 0x07, 0x34, 0x12, 0xFF, 0x80, 0x00};
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), expected);
+}
+
+TEST(PictureFormsTest, LvglSizeLimits)
+{
+    EXPECT_EQ(formProblem(OutputForm::Lvgl8, {2047, 2047}), "");
+    EXPECT_NE(formProblem(OutputForm::Lvgl8, {2048, 1}), "");
+    EXPECT_NE(formProblem(OutputForm::Lvgl8, {1, 2048}), "");
+    EXPECT_EQ(formProblem(OutputForm::Lvgl9Bin, {32767, 65535}), "");
+    EXPECT_NE(formProblem(OutputForm::Lvgl9, {32768, 1}), "");
+    EXPECT_EQ(formProblem(OutputForm::C, {100000, 100000}), "");
+}
+
+namespace {
+
+std::vector<std::uint8_t> exifWithOrientation(bool littleEndian, int orientation)
+{
+    std::vector<std::uint8_t> segment = {'E', 'x', 'i', 'f', 0, 0};
+    const auto u16 = [&](unsigned value) {
+        if (littleEndian)
+            segment.insert(segment.end(), {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)});
+        else
+            segment.insert(segment.end(), {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+    };
+    segment.insert(segment.end(), littleEndian ? 'I' : 'M');
+    segment.insert(segment.end(), littleEndian ? 'I' : 'M');
+    u16(42);
+    littleEndian ? (u16(8), u16(0)) : (u16(0), u16(8));   // the first directory at offset 8
+    u16(2);                                               // two entries
+    u16(0x010F), u16(2), u16(1), u16(0), u16(0), u16(0);  // Make: ASCII, not ours
+    u16(0x0112), u16(3), littleEndian ? (u16(1), u16(0)) : (u16(0), u16(1));
+    u16(static_cast<unsigned>(orientation)), u16(0);
+    return segment;
+}
+
+class CollectingSink : public RowSink {
+public:
+    void begin(PictureShape s) override { shape = s; }
+    void row(const std::uint8_t* rgba) override
+    {
+        for (std::uint32_t x = 0; x < shape.width; ++x)
+            pixels += static_cast<char>(rgba[x * 4]);
+    }
+    void end() override {}
+    PictureShape shape;
+    std::string pixels;
+};
+
+}  // namespace
+
+TEST(PictureFormsTest, ExifOrientationIsReadInEitherByteOrder)
+{
+    for (bool littleEndian : {true, false})
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(orientation);
+            const std::vector<std::uint8_t> segment = exifWithOrientation(littleEndian, orientation);
+            EXPECT_EQ(exifOrientation(segment.data(), segment.size()), orientation);
+        }
+    std::vector<std::uint8_t> cut = exifWithOrientation(true, 6);
+    cut.resize(cut.size() - 6);
+    EXPECT_EQ(exifOrientation(cut.data(), cut.size()), 1) << "a cut directory is as good as none";
+}
+
+TEST(PictureFormsTest, OrientationsTurnAndMirrorAsViewersShowThem)
+{
+    // Stored "abc" over "def"; as the EXIF standard's drawings show each orientation.
+    const std::pair<int, const char*> cases[] = {
+        {1, "abcdef"}, {2, "cbafed"}, {3, "fedcba"}, {4, "defabc"},
+        {5, "adbecf"}, {6, "daebfc"}, {7, "fcebda"}, {8, "cfbead"},
+    };
+    for (const auto& [orientation, shown] : cases) {
+        SCOPED_TRACE(orientation);
+        CollectingSink collected;
+        OrientingSink sink(orientation, collected);
+        sink.begin({3, 2});
+        for (const char* row : {"abc", "def"}) {
+            std::uint8_t rgba[12] = {};
+            for (int x = 0; x < 3; ++x)
+                rgba[x * 4] = static_cast<std::uint8_t>(row[x]);
+            sink.row(rgba);
+        }
+        sink.end();
+        EXPECT_EQ(collected.pixels, shown);
+        EXPECT_EQ(collected.shape.width, orientation >= 5 ? 2u : 3u);
+    }
+}

@@ -1,0 +1,181 @@
+// Pixels into words: the same word as the picker's wildcards, alpha composited, kept or
+// keyed, byte-independent channel order, and dithering judged by its properties.
+#include "picture/pixel_words.h"
+
+#include "colour/formats.h"
+#include "colour/readout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint16_t> convertRows(const ColourChoices& choices, std::uint32_t width, const std::vector<std::uint8_t>& rgba)
+{
+    RowConverter converter(choices, width);
+    const std::size_t rows = rgba.size() / (std::size_t{width} * 4);
+    std::vector<std::uint16_t> words(std::size_t{width} * rows);
+    for (std::size_t y = 0; y < rows; ++y)
+        converter.convert(rgba.data() + y * width * 4, words.data() + y * width, nullptr);
+    return words;
+}
+
+std::vector<std::uint8_t> opaque(const std::vector<Color24>& colours)
+{
+    std::vector<std::uint8_t> rgba;
+    for (Color24 colour : colours)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(redOf(colour)), static_cast<std::uint8_t>(greenOf(colour)),
+                                 static_cast<std::uint8_t>(blueOf(colour)), 255});
+    return rgba;
+}
+
+}  // namespace
+
+TEST(PixelWordsTest, EveryPixelHasThePickersWordForItsColour)
+{
+    // A spread of colours through the cube, each channel stepping by 17 plus an odd offset so
+    // both sides of every rounding edge come up.
+    std::vector<Color24> colours;
+    for (int r = 0; r < 256; r += 17)
+        for (int g = 3; g < 256; g += 23)
+            for (int b = 5; b < 256; b += 29)
+                colours.push_back(makeColor24(r, g, b));
+    for (WordRounding rounding : {WordRounding::Nearest, WordRounding::Truncate}) {
+        ColourChoices choices;
+        choices.rounding = rounding;
+        const std::vector<std::uint16_t> words =
+            convertRows(choices, static_cast<std::uint32_t>(colours.size()), opaque(colours));
+        const char* wildcard = rounding == WordRounding::Nearest ? "[H-16bW]" : "[H-T16bW]";
+        for (std::size_t index = 0; index < colours.size(); ++index) {
+            const std::string picker = expandTemplate(wildcard, computeReadout(colours[index]));
+            if (std::strtol(picker.c_str(), nullptr, 16) != words[index])
+                FAIL() << "colour " << colours[index] << " " << wildcard << " " << picker << ", picture " << words[index];
+        }
+    }
+}
+
+TEST(PixelWordsTest, ChannelOrderAndRounding)
+{
+    // Hand-worked: 255,31,0 has green 7.66 of 63: 8 rounded, 31 >> 2 = 7 truncated; 0,0,200
+    // has blue 24.3 of 31: 24 rounded, but 200 >> 3 = 25 with its low bits dropped.
+    struct Case { Color24 colour; bool bgr; WordRounding rounding; std::uint16_t word; };
+    const Case cases[] = {
+        {makeColor24(255, 31, 0), false, WordRounding::Nearest, 0xF900},
+        {makeColor24(255, 31, 0), false, WordRounding::Truncate, 0xF8E0},
+        {makeColor24(255, 31, 0), true, WordRounding::Nearest, 0x011F},
+        {makeColor24(0, 0, 200), false, WordRounding::Nearest, 0x0018},
+        {makeColor24(0, 0, 200), true, WordRounding::Truncate, 0xC800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        ColourChoices choices;
+        choices.blueFirst = c.bgr;
+        choices.rounding = c.rounding;
+        EXPECT_EQ(convertRows(choices, 1, opaque({c.colour}))[0], c.word);
+    }
+}
+
+TEST(PixelWordsTest, AlphaCompositedKeptOrKeyed)
+{
+    const Color24 white = makeColor24(255, 255, 255);
+    const Color24 magenta = makeColor24(255, 0, 255);
+    struct Case { const char* what; std::vector<std::uint8_t> pixel; Color24 background; bool keep; bool keyed; std::uint16_t word; std::uint8_t alpha; };
+    // Half-covered red over white: (255*128 + 255*127)/255 = 255 red, 127 green and blue,
+    // words 31, 127*63/255 = 31.4 -> 31, 127*31/255 = 15.4 -> 15.
+    const Case cases[] = {
+        {"opaque stays", {10, 200, 30, 255}, white, false, false, 0x0E24, 255},
+        {"clear over black is black", {200, 200, 200, 0}, 0, false, false, 0x0000, 0},
+        {"clear over white is white", {200, 200, 200, 0}, white, false, false, 0xFFFF, 0},
+        {"half red over white", {255, 0, 0, 128}, white, false, false, 0xFBEF, 128},
+        {"alpha kept, colour as it is", {255, 0, 0, 128}, white, true, false, 0xF800, 128},
+        {"clear takes the key", {10, 200, 30, 127}, 0, false, true, 0xF81F, 127},
+        {"more than half covered is composited", {255, 0, 0, 128}, 0, false, true, 0x8000, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColourChoices choices;
+        choices.background = c.background;
+        choices.keepAlpha = c.keep;
+        if (c.keyed)
+            choices.key = magenta;
+        RowConverter converter(choices, 1);
+        std::uint16_t word = 0;
+        std::uint8_t alpha = 0;
+        converter.convert(c.pixel.data(), &word, c.keep ? &alpha : nullptr);
+        EXPECT_EQ(word, c.word);
+        if (c.keep) {
+            EXPECT_EQ(alpha, c.alpha);
+        }
+    }
+}
+
+TEST(PixelWordsTest, OpaquePixelsOnTheKeysWordAreCounted)
+{
+    ColourChoices choices;
+    choices.key = makeColor24(255, 0, 255);
+    // 252,1,252 rounds to the key's word (31, 0, 31); the clear pixel has it on purpose.
+    const std::vector<std::uint8_t> rgba = {252, 1, 252, 255, 0, 0, 0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
+    RowConverter converter(choices, 4);
+    std::uint16_t words[4];
+    converter.convert(rgba.data(), words, nullptr);
+    EXPECT_EQ(converter.keyCollisions(), 2u);
+}
+
+TEST(PixelWordsTest, ExactPicturesComeOutUnchangedInEveryMode)
+{
+    // Every pixel a widened word: each mode must give those words back, with no noise.
+    constexpr std::uint32_t Width = 37;
+    constexpr std::uint32_t Height = 9;
+    std::vector<Color24> colours;
+    std::vector<std::uint16_t> expected;
+    for (std::uint32_t index = 0; index < Width * Height; ++index) {
+        const std::uint16_t word = static_cast<std::uint16_t>(index * 2654435761u >> 16);
+        expected.push_back(word);
+        colours.push_back(widenRgb565(word));
+    }
+    for (Dithering dithering : {Dithering::None, Dithering::Ordered, Dithering::Diffusion})
+        for (WordRounding rounding : {WordRounding::Nearest, WordRounding::Truncate}) {
+            SCOPED_TRACE(static_cast<int>(dithering) * 2 + static_cast<int>(rounding));
+            ColourChoices choices;
+            choices.dithering = dithering;
+            choices.rounding = rounding;
+            EXPECT_EQ(convertRows(choices, Width, opaque(colours)), expected);
+        }
+}
+
+TEST(PixelWordsTest, DitheringKeepsEachBlocksAverageOnASmoothGradient)
+{
+    // A gradient that creeps slowly across levels: undithered it bands, dithered each 8x8
+    // block of the widened output averages within one level of the input's average.
+    constexpr std::uint32_t Width = 256;
+    constexpr std::uint32_t Height = 32;
+    std::vector<Color24> colours;
+    for (std::uint32_t y = 0; y < Height; ++y)
+        for (std::uint32_t x = 0; x < Width; ++x)
+            colours.push_back(makeColor24(static_cast<int>(x), static_cast<int>(x / 2 + y), static_cast<int>(255 - x)));
+    for (Dithering dithering : {Dithering::Ordered, Dithering::Diffusion}) {
+        SCOPED_TRACE(static_cast<int>(dithering));
+        ColourChoices choices;
+        choices.dithering = dithering;
+        const std::vector<std::uint16_t> words = convertRows(choices, Width, opaque(colours));
+        for (std::uint32_t top = 0; top < Height; top += 8)
+            for (std::uint32_t left = 0; left < Width; left += 8) {
+                double input[3] = {}, output[3] = {};
+                for (std::uint32_t y = top; y < top + 8; ++y)
+                    for (std::uint32_t x = left; x < left + 8; ++x) {
+                        const Color24 in = colours[y * Width + x];
+                        const Color24 out = widenRgb565(words[y * Width + x]);
+                        input[0] += redOf(in), input[1] += greenOf(in), input[2] += blueOf(in);
+                        output[0] += redOf(out), output[1] += greenOf(out), output[2] += blueOf(out);
+                    }
+                const double step[3] = {255.0 / 31, 255.0 / 63, 255.0 / 31};
+                for (int channel = 0; channel < 3; ++channel)
+                    if (std::abs(input[channel] - output[channel]) / 64 > step[channel])
+                        FAIL() << "block " << left << "," << top << " channel " << channel << ": in "
+                               << input[channel] / 64 << ", out " << output[channel] / 64;
+            }
+    }
+}

@@ -31,7 +31,7 @@ StartupResult startUp(LoopState& state)
     if (!openMainWindow())
         return StartupResult::NoMainWindow;
     buildPaletteImage(state.picker);
-    createControlPanel();
+    createControlPanel(state.picker.choices);
     if (!platform::openAcceleratedScreen(MainWindow, 0, 0, 1, 1)) {
         showError(NoScreenMessage);
         return StartupResult::NoScreen;

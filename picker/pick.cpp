@@ -32,6 +32,6 @@ void handleLeftClick(PickerState& picker)
         markPointedSwatch(picker);
         showReadoutOf(picker, picker.clickedColor);
     }
-    copyReadout(picker.currentReadout);
-    minimizeIfChosen();
+    copyReadout(picker.currentReadout, picker.choices);
+    minimizeIfChosen(picker.choices);
 }

@@ -122,6 +122,9 @@ struct Event {
     // it, or the window moved or changed under a pointer that may not have moved. Until
     // the next message with a position, no motion of the pointer is a message of `window`.
     bool pointerLost = false;
+    // What a ControlEvent of a string field says the field holds now; empty otherwise. An
+    // option button's event says that option is now the one chosen in its group.
+    std::string text = {};
 };
 
 Event waitEvent();                 // blocks until something concerns our windows

@@ -71,7 +71,7 @@ platform::Event deliver(const headless::ScriptedEvent& event)
                        event.code == platform::CloseEvent;
     if (named && !event.fromThePlatform && disabled(event.window))
         return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
-    return {event.code, event.window, event.control, event.carried, event.pointerLost};
+    return {event.code, event.window, event.control, event.carried, event.pointerLost, event.text};
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void typeInto(int control, const std::string& text)
 {
     if (ControlRecord* field = findControl(control)) {
         field->text = text;
-        queue({platform::ControlEvent, field->window, control});
+        queue({.code = platform::ControlEvent, .window = field->window, .control = control, .text = text});
     }
 }
 

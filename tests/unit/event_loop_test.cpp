@@ -195,6 +195,53 @@ TEST_F(EventLoop, EventsNoHandlerAnswersChangeNothingButTheReadout)
     EXPECT_EQ(text(HexValueLabel), "FF0000");
 }
 
+// The toolkit hands out a batch of input at once: the widgets show a later option and
+// template before the loop reaches the click queued ahead of them.
+TEST_F(EventLoop, AClickCopiesWithTheChoicesHandledBeforeItNotWithLaterInput)
+{
+    moveTo(123, 6);   // red
+    headless::queue({platform::LeftClickEvent, MainWindow, 0, std::nullopt, platform::Point{123, 6}});
+    headless::clickOption(FormatYourStringOption);
+    headless::clickOption(MinimizeOption);
+    headless::typeInto(TemplateField, "[H-R]");
+    runPass(state);
+    EXPECT_EQ(headless::clipboard(), "255,0,0");
+    EXPECT_EQ(headless::window(MainWindow)->minimizeCount, 0);
+
+    for (int queued = 0; queued < 3; ++queued)
+        runPass(state);
+    clickAt(123, 6);
+    EXPECT_EQ(headless::clipboard(), "FF");
+    EXPECT_EQ(headless::window(MainWindow)->minimizeCount, 1);
+}
+
+// What the main window took in the batch that opened the info window, before it was
+// disabled, counts for nothing; a widget that took it shows the choice again.
+TEST_F(EventLoop, MainWindowInputQueuedBehindTheInfoButtonCountsForNothing)
+{
+    moveTo(123, 6);
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    const auto handedOutBeforeDisabling = [](int code, int control, std::string text = "") {
+        headless::queue({.code = code, .window = MainWindow, .control = control, .carried = platform::Point{123, 6},
+                         .fromThePlatform = true, .text = std::move(text)});
+    };
+    platform::setOptionOn(FormatHexOption);
+    handedOutBeforeDisabling(platform::ControlEvent, FormatHexOption);
+    handedOutBeforeDisabling(platform::ControlEvent, TemplateField, "[R]");
+    handedOutBeforeDisabling(platform::LeftClickEvent, 0);
+    handedOutBeforeDisabling(platform::CloseEvent, 0);
+    for (int queued = 0; queued < 4; ++queued)
+        runPass(state);
+    EXPECT_EQ(state.quitRequested, 0);
+    EXPECT_FALSE(headless::clipboard());
+    EXPECT_TRUE(platform::isOptionOn(FormatRgbOption));
+    EXPECT_EQ(text(TemplateField), "Your string [R] [G] [B] - [RG16] [GB16] - [16bW] - [H-R] [H-G] [H-B]");
+
+    pass(platform::CloseEvent, InfoWindow);
+    clickAt(123, 6);
+    EXPECT_EQ(headless::clipboard(), "255,0,0");
+}
+
 TEST_F(EventLoop, InfoButtonOpensTheInfoWindowWhicheverWindowIsReported)
 {
     pass(platform::ControlEvent, InfoWindow, InfoButton);

@@ -52,7 +52,7 @@ static void handleEvent(LoopState& state)
         if (event.window == InfoWindow)
             closeInfoWindow(MainWindow);
         else if (event.window == MainWindow)
-            state.quitRequested = 1;
+            state.quitRequested = true;
         break;
     default:
         break;   // other activity only wakes the loop
@@ -71,5 +71,5 @@ void runLoop(LoopState& state)
 {
     do
         runPass(state);
-    while (state.quitRequested != 1);
+    while (!state.quitRequested);
 }

@@ -37,8 +37,8 @@ struct PickerState {
     Color24 readoutColor = 0;      // shown in this pass
     Color24 heldColor = 0;         // shown in the previous pass
     Color24 clickedColor = 0;
-    int markerX = 0;               // marker centre in the palette image
-    int markerY = 0;
+    int markerX = NoMarkerPosition;   // marker centre in the palette image
+    int markerY = NoMarkerPosition;
     std::optional<Color24> shownColor;   // the readout labels show its values; none at first
     ColorReadout currentReadout;   // the readout of shownColor; a copy takes its text from here
     // The palette image's revision when pointerX/Y were last followed; 0 before the first pass.

@@ -152,8 +152,8 @@ namespace platform {
 
 bool openDisplay() { return !failing(headless::Failure::Display); }
 bool checkGraphicsService() { return !failing(headless::Failure::Graphics); }
-bool openKeyboardDevice() { return !failing(headless::Failure::Keyboard); }
-bool openMouseDevice() { return !failing(headless::Failure::Mouse); }
+bool checkKeyboard() { return !failing(headless::Failure::Keyboard); }
+bool checkMouse() { return !failing(headless::Failure::Mouse); }
 
 bool openAcceleratedScreen(int window, int, int, int, int)
 {

@@ -137,10 +137,18 @@ Event waitEvent()
     return takeOldest();
 }
 
+// After each event the loop polls once more, so this runs after every lone motion: it
+// draws what is due, sends what is buffered and reads the connection once, and only
+// when messages came does FLTK's wait hand them out (finding them read, it skips its
+// select). Timers and the signal pipe run in the wait that follows a poll of nothing.
 Event pollEvent()
 {
-    if (queue.empty())
-        Fl::check();
+    if (queue.empty()) {
+        if (Fl::damage())
+            Fl::flush();
+        if (XEventsQueued(fl_display, QueuedAfterFlush) > 0)
+            Fl::check();
+    }
     return takeOldest();
 }
 

@@ -46,7 +46,7 @@ static void handleEvent(LoopState& state)
         else if (event.window == InfoWindow)
             handleInfoControl(event.control);
         else if (event.window == MainWindow)
-            takeControlValue(state.picker.choices, event.control, event.text);
+            takeControlValue(state.picker.choices, event.control, std::move(state.event.text));
         break;
     case platform::CloseEvent:
         if (event.window == InfoWindow)

@@ -123,7 +123,7 @@ void createControlPanel(const PanelChoices& choices)
     showChoices(choices);
 }
 
-void takeControlValue(PanelChoices& choices, int control, std::string_view text)
+void takeControlValue(PanelChoices& choices, int control, std::string text)
 {
     for (const auto& [option, format] : FormatOptions)
         if (control == option)
@@ -131,7 +131,7 @@ void takeControlValue(PanelChoices& choices, int control, std::string_view text)
     if (control == StayOption || control == MinimizeOption)
         choices.minimizeAfterClick = control == MinimizeOption;
     if (control == TemplateField)
-        choices.templateText = text;
+        choices.templateText = std::move(text);
 }
 
 // Only what differs is set: setting an option redraws its group, and setting the field

@@ -16,7 +16,8 @@ void createControlPanel(const PanelChoices& choices);   // once, after the windo
 bool isInfoButton(int control);
 // Takes the new value of a control of the panel (an option chosen, the template's text);
 // other controls change nothing.
-void takeControlValue(PanelChoices& choices, int control, std::string_view text);
+// A template's text is taken over, not copied: it may be megabytes long.
+void takeControlValue(PanelChoices& choices, int control, std::string text);
 // Sets the panel's widgets to the choices where they show something else.
 void showChoices(const PanelChoices& choices);
 

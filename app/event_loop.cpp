@@ -12,10 +12,27 @@ int nextPollCredit(int pollCredit, int eventCode)
     return pollCredit > 0 ? pollCredit - 1 : 0;
 }
 
+// The info window is modal: input the main window took in the same batch as the click
+// that opened it, or while the window manager still passed it on, counts for nothing.
+// A close of the main window that an end signal asked for still counts.
+static bool ignoredWhileInfoOpen(const platform::Event& event)
+{
+    const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
+                       event.code == platform::CloseEvent;
+    if (!named || event.window != MainWindow || !platform::isWindowOpen(InfoWindow))
+        return false;
+    return event.code != platform::CloseEvent || platform::endingSignal() == 0;
+}
+
 // At most one handler runs in a pass; nothing else reacts to an event.
 static void handleEvent(LoopState& state)
 {
     const platform::Event& event = state.event;
+    if (ignoredWhileInfoOpen(event)) {
+        // The widget may show what was refused: it goes back to the choices.
+        showChoices(state.picker.choices);
+        return;
+    }
     switch (event.code) {
     case platform::LeftClickEvent:
         // A click in the info window picks nothing.
@@ -28,12 +45,14 @@ static void handleEvent(LoopState& state)
             openInfoWindow(MainWindow);
         else if (event.window == InfoWindow)
             handleInfoControl(event.control);
+        else if (event.window == MainWindow)
+            takeControlValue(state.picker.choices, event.control, std::move(state.event.text));
         break;
     case platform::CloseEvent:
         if (event.window == InfoWindow)
             closeInfoWindow(MainWindow);
         else if (event.window == MainWindow)
-            state.quitRequested = 1;
+            state.quitRequested = true;
         break;
     default:
         break;   // other activity only wakes the loop
@@ -52,5 +71,5 @@ void runLoop(LoopState& state)
 {
     do
         runPass(state);
-    while (state.quitRequested != 1);
+    while (!state.quitRequested);
 }

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 
 struct LoopState {
-    int quitRequested = 0;
+    bool quitRequested = false;
     int pollCredit = 0;            // passes still to fetch without waiting
     platform::Event event;         // of this pass's fetch; code 0 when a poll found nothing
     PickerState picker;

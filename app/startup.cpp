@@ -7,9 +7,11 @@
 
 #include <cstdio>
 
+// The picker is driven by pointer and keyboard and draws through accelerated rendering:
+// without any of them it could show a window nobody can use, so it says so instead.
 static bool servicesAvailable()
 {
-    return platform::checkGraphicsService() && platform::openKeyboardDevice() && platform::openMouseDevice();
+    return platform::checkGraphicsService() && platform::checkKeyboard() && platform::checkMouse();
 }
 
 static void showError(const char* text)
@@ -31,14 +33,13 @@ StartupResult startUp(LoopState& state)
     if (!openMainWindow())
         return StartupResult::NoMainWindow;
     buildPaletteImage(state.picker);
-    createControlPanel();
+    createControlPanel(state.picker.choices);
+    // A 1x1 accelerated child proves that rendering works in this very window.
     if (!platform::openAcceleratedScreen(MainWindow, 0, 0, 1, 1)) {
         showError(NoScreenMessage);
         return StartupResult::NoScreen;
     }
-    state.quitRequested = 0;
-    state.picker.markerX = NoMarkerPosition;
-    state.picker.markerY = NoMarkerPosition;
+    state.quitRequested = false;
     return StartupResult::Running;
 }
 

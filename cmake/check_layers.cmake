@@ -1,33 +1,52 @@
 # Fails when a file includes a header of a layer above its own, or of a sibling it may
 # not use. Run by the build (target quorvel_layer_check): cmake -DSOURCE_DIR=... -P this.
-# Each folder lists the folders of ours it may include besides itself.
+# A layer is a top folder, or one of platform's sub-folders and its header platform/platform.h;
+# each lists the layers of ours it may include besides itself.
 cmake_minimum_required(VERSION 3.25)
-set(may_use_app      picker info colour image platform)
-set(may_use_convert  colour image platform)
-set(may_use_picture  colour image)
-set(may_use_picker   colour image platform)
-set(may_use_info     colour image platform)
-set(may_use_colour   "")
-set(may_use_image    colour)
-set(may_use_platform "")
-set(may_use_packaging image)
+# The program sees the desktop through platform.h alone, never a toolkit of its own choosing.
+set(may_use_app                  picker info colour image platform/platform.h)
+set(may_use_picker               colour image platform/platform.h)
+set(may_use_info                 colour image platform/platform.h)
+# The commands talk to the X server themselves and share only its plain helpers.
+set(may_use_convert              colour image platform/x11)
+set(may_use_picture              colour image platform/x11)
+set(may_use_colour               "")
+set(may_use_image                colour)
+set(may_use_platform/platform.h  "")
+set(may_use_platform/fltk        platform/platform.h platform/x11)
+set(may_use_platform/headless    platform/platform.h)
+set(may_use_platform/x11         "")
+set(may_use_packaging            image)
+
+# The layer of a path inside the source tree: platform/<sub-folder or header>, else the top folder.
+function(layer_of path result)
+  string(REGEX MATCH "^platform/[^/]+" layer "${path}")
+  if(NOT layer)
+    string(REGEX REPLACE "/.*$" "" layer "${path}")
+  endif()
+  set(${result} "${layer}" PARENT_SCOPE)
+endfunction()
 
 set(violations "")
-foreach(folder app convert picture picker info colour image platform packaging)
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
-  foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[^\"]*\"([^/\"]+)/.*$" "\\1" used "${line}")
-      if(used STREQUAL folder OR NOT IS_DIRECTORY "${SOURCE_DIR}/${used}")
-        continue()
-      endif()
-      if(NOT used IN_LIST may_use_${folder})
-        file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
-        string(STRIP "${line}" line)
-        list(APPEND violations "${where}: ${line} (${folder}/ may not use ${used}/)")
-      endif()
-    endforeach()
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
+     "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
+     "${SOURCE_DIR}/picker/*.[hc]*" "${SOURCE_DIR}/info/*.[hc]*" "${SOURCE_DIR}/colour/*.[hc]*"
+     "${SOURCE_DIR}/image/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
+list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
+foreach(source IN LISTS sources)
+  layer_of("${source}" own)
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    layer_of("${included}" used)
+    string(REGEX REPLACE "/.*$" "" top "${included}")
+    if(used STREQUAL own OR NOT IS_DIRECTORY "${SOURCE_DIR}/${top}")
+      continue()
+    endif()
+    if(NOT used IN_LIST may_use_${own})
+      string(STRIP "${line}" line)
+      list(APPEND violations "${source}: ${line} (${own} may not use ${used})")
+    endif()
   endforeach()
 endforeach()
 

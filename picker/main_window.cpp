@@ -51,13 +51,12 @@ struct ControlRow {
     ControlKind kind;
     platform::Box box;
     std::string_view text;
-    bool initiallyOn = false;
 };
 
 // Creation order matters: a run of option buttons forms one group, and Tab follows this order.
 constexpr std::array MainWindowControls{
     ControlRow{InfoButton, ControlKind::Button, {260, 630, 50, 20}, "INFO"},
-    ControlRow{FormatRgbOption, ControlKind::OptionButton, {250, 200, 70, 14}, "RGB", true},
+    ControlRow{FormatRgbOption, ControlKind::OptionButton, {250, 200, 70, 14}, "RGB"},
     ControlRow{FormatRgb16bitOption, ControlKind::OptionButton, {250, 216, 70, 14}, "RGB 16bit"},
     ControlRow{Format16bWordOption, ControlKind::OptionButton, {250, 232, 70, 14}, "16bWORD"},
     ControlRow{FormatHexOption, ControlKind::OptionButton, {250, 248, 70, 14}, "HEX"},
@@ -65,7 +64,7 @@ constexpr std::array MainWindowControls{
     ControlRow{FormatTftMeOption, ControlKind::OptionButton, {250, 280, 70, 14}, "TFT_ME"},
     ControlRow{FormatYourStringOption, ControlKind::OptionButton, {250, 296, 70, 14}, "Your String"},
     ControlRow{CopyHintLabel, ControlKind::Text, {250, 154, 55, 40}, "Copy with left click to clipboard"},
-    ControlRow{StayOption, ControlKind::OptionButton, {250, 370, 70, 14}, "Stay", true},
+    ControlRow{StayOption, ControlKind::OptionButton, {250, 370, 70, 14}, "Stay"},
     ControlRow{MinimizeOption, ControlKind::OptionButton, {250, 386, 70, 14}, "Minimize"},
     ControlRow{AfterClickHintLabel, ControlKind::Text, {250, 325, 70, 40}, "Minimize Window after color click"},
     ControlRow{RedValueLabel, ControlKind::Text, {250, 14, 25, 14}, ""},
@@ -80,7 +79,7 @@ constexpr std::array MainWindowControls{
     ControlRow{Rgb16CaptionLabel, ControlKind::Text, {250, 62, 50, 14}, "RGB16bit"},
     ControlRow{Word16ValueLabel, ControlKind::Text, {250, 110, 50, 14}, ""},
     ControlRow{Word16CaptionLabel, ControlKind::Text, {250, 94, 50, 14}, "16bWord"},
-    ControlRow{TemplateField, ControlKind::StringField, {2, 655, 321, 18}, InitialTemplate},
+    ControlRow{TemplateField, ControlKind::StringField, {2, 655, 321, 18}, ""},
     ControlRow{LastCopyFrame, ControlKind::Frame, {2, 678, 321, 36}, "Last click to clipboard"},
     ControlRow{LastCopyLabel, ControlKind::Text, {5, 695, 315, 14}, ""},
 };
@@ -98,12 +97,12 @@ constexpr std::array FormatOptions{
 // Shown instead of the text when the clipboard could not be taken.
 constexpr std::string_view NothingCopiedText = "Nothing copied: the clipboard could not be taken";
 
-OutputFormat selectedFormat()
+int optionOf(OutputFormat chosen)
 {
     for (const auto& [option, format] : FormatOptions)
-        if (platform::isOptionOn(option))
-            return format;
-    return OutputFormat::Rgb;
+        if (format == chosen)
+            return option;
+    return FormatRgbOption;
 }
 
 }  // namespace
@@ -117,14 +116,35 @@ bool openMainWindow()
     return platform::openWindow(MainWindow, layout);
 }
 
-void createControlPanel()
+void createControlPanel(const PanelChoices& choices)
 {
-    for (const ControlRow& row : MainWindowControls) {
+    for (const ControlRow& row : MainWindowControls)
         platform::createControl(MainWindow, row.number, row.kind, row.box, row.text);
-        // The other options of the run are still off, so this equals selecting it once the run is complete.
-        if (row.initiallyOn)
-            platform::setOptionOn(row.number);
-    }
+    showChoices(choices);
+}
+
+void takeControlValue(PanelChoices& choices, int control, std::string text)
+{
+    for (const auto& [option, format] : FormatOptions)
+        if (control == option)
+            choices.format = format;
+    if (control == StayOption || control == MinimizeOption)
+        choices.minimizeAfterClick = control == MinimizeOption;
+    if (control == TemplateField)
+        choices.templateText = std::move(text);
+}
+
+// Only what differs is set: setting an option redraws its group, and setting the field
+// puts its cursor back to the start.
+void showChoices(const PanelChoices& choices)
+{
+    const int formatOption = optionOf(choices.format);
+    if (!platform::isOptionOn(formatOption))
+        platform::setOptionOn(formatOption);
+    const int afterClickOption = choices.minimizeAfterClick ? MinimizeOption : StayOption;
+    if (!platform::isOptionOn(afterClickOption))
+        platform::setOptionOn(afterClickOption);
+    platform::setControlText(TemplateField, choices.templateText);
 }
 
 bool isInfoButton(int control)
@@ -149,18 +169,16 @@ void showReadout(const ColorReadout& readout)
     platform::setControlText(Word16ValueLabel, decimalText(readout.word16));
 }
 
-void copyReadout(const ColorReadout& readout)
+void copyReadout(const ColorReadout& readout, const PanelChoices& choices)
 {
-    const OutputFormat format = selectedFormat();
-    const std::string templateText = format == OutputFormat::YourString ? platform::fieldText(TemplateField) : "";
-    const std::string text = formatText(format, readout, templateText);
+    const std::string text = formatText(choices.format, readout, choices.templateText);
     // The label never claims a copy that did not reach the clipboard.
     const bool copied = platform::putClipboardText(text);
     platform::setControlText(LastCopyLabel, copied ? std::string_view(text) : NothingCopiedText);
 }
 
-void minimizeIfChosen()
+void minimizeIfChosen(const PanelChoices& choices)
 {
-    if (platform::isOptionOn(MinimizeOption))
+    if (choices.minimizeAfterClick)
         platform::minimizeWindow(MainWindow);
 }

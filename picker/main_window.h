@@ -5,16 +5,24 @@
 
 #include "colour/readout.h"
 #include "image/raster.h"
+#include "picker/picker_state.h"
+
+#include <string_view>
 
 inline constexpr int MainWindow = 0;
 
 bool openMainWindow();             // shown normal and made active
-void createControlPanel();         // once, after the window has opened
+void createControlPanel(const PanelChoices& choices);   // once, after the window has opened
 bool isInfoButton(int control);
+// Takes the new value of a control of the panel (an option chosen, the template's text);
+// other controls change nothing.
+// A template's text is taken over, not copied: it may be megabytes long.
+void takeControlValue(PanelChoices& choices, int control, std::string text);
+// Sets the panel's widgets to the choices where they show something else.
+void showChoices(const PanelChoices& choices);
 
 void paintPalette(const Raster& paletteImage);   // at the client area's top-left corner
 void showReadout(const ColorReadout& readout);
-// The text of the chosen format goes to the clipboard and into the last-copy label;
-// the options and the template are read afresh each time.
-void copyReadout(const ColorReadout& readout);
-void minimizeIfChosen();           // when "Minimize" is the after-click option
+// The text in the chosen format goes to the clipboard and into the last-copy label.
+void copyReadout(const ColorReadout& readout, const PanelChoices& choices);
+void minimizeIfChosen(const PanelChoices& choices);   // when "Minimize" is the after-click option

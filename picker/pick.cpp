@@ -33,7 +33,7 @@ void handleLeftClick(PickerState& picker)
     if (insidePalette(picker.pointerX, picker.pointerY)) {
         markPointedSwatch(picker);
         showReadoutOf(picker, picker.clickedColor);
-        copyReadout(picker.currentReadout);
+        copyReadout(picker.currentReadout, picker.choices);
     }
-    minimizeIfChosen();
+    minimizeIfChosen(picker.choices);
 }

@@ -1,17 +1,28 @@
 // What pointer tracking and the pick carry from one loop pass to the next: the
 // palette image and the block under the marker, the pointer, the cell under it, the
-// colours shown and held, and the marker. Plain data; nothing here draws on screen.
+// colours shown and held, the marker and the choices made on the control panel. Plain
+// data; nothing here draws on screen.
 #pragma once
 
 #include "colour/color24.h"
+#include "colour/formats.h"
 #include "colour/readout.h"
 #include "image/raster.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // A marker centre outside the palette image: no marker has been drawn yet.
 inline constexpr int NoMarkerPosition = 800;
+
+// The control panel as the loop last heard of it: a pick uses these, never the widgets,
+// which may already show input that comes after the click in the queue.
+struct PanelChoices {
+    OutputFormat format = OutputFormat::Rgb;
+    bool minimizeAfterClick = false;   // "Minimize" chosen rather than "Stay"
+    std::string templateText{InitialTemplate};
+};
 
 struct PickerState {
     Raster paletteImage;           // the swatch grid; every colour shown or picked is read here
@@ -26,10 +37,11 @@ struct PickerState {
     Color24 readoutColor = 0;      // shown in this pass
     Color24 heldColor = 0;         // shown in the previous pass
     Color24 clickedColor = 0;
-    int markerX = 0;               // marker centre in the palette image
-    int markerY = 0;
+    int markerX = NoMarkerPosition;   // marker centre in the palette image
+    int markerY = NoMarkerPosition;
     std::optional<Color24> shownColor;   // the readout labels show its values; none at first
     ColorReadout currentReadout;   // the readout of shownColor; a copy takes its text from here
     // The palette image's revision when pointerX/Y were last followed; 0 before the first pass.
     std::uint64_t followedRevision = 0;
+    PanelChoices choices;
 };

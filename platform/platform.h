@@ -19,9 +19,10 @@ namespace platform {
 
 bool openDisplay();                // false: there is no window system at all
 bool checkGraphicsService();       // accelerated rendering and a usable true-colour visual
-bool openKeyboardDevice();         // opens the shared input service on first use
-bool openMouseDevice();
-// A window-sized child area backed by accelerated rendering; nothing is drawn on it.
+bool checkKeyboard();              // a master keyboard the input extension reports and can read
+bool checkMouse();                 // a master pointer the input extension reports
+// A child area of the window, of the given size, backed by accelerated rendering; nothing is
+// drawn on it.
 bool openAcceleratedScreen(int window, int x, int y, int width, int height);
 void closeServices();              // frees the screen, the input devices and the display
 // SIGINT, SIGTERM or SIGHUP close the main window (the window opened first), disabled or
@@ -127,6 +128,9 @@ struct Event {
     // it, or the window moved or changed under a pointer that may not have moved. Until
     // the next message with a position, no motion of the pointer is a message of `window`.
     bool pointerLost = false;
+    // What a ControlEvent of a string field says the field holds now; empty otherwise. An
+    // option button's event says that option is now the one chosen in its group.
+    std::string text = {};
 };
 
 Event waitEvent();                 // blocks until something concerns our windows

@@ -1,6 +1,7 @@
 #include "platform/fltk/control_widgets.h"
 
 #include "platform/fltk/character_widths.h"
+#include "platform/fltk/fltk_internals.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/visible_lines.h"
 
@@ -118,8 +119,7 @@ void TextLabel::replaceText(std::string_view text)
         redraw();
         return;
     }
-    shownIn->make_current();
-    draw();
+    platform::drawNow(*this);
 }
 
 void TextLabel::draw()

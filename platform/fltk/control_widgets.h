@@ -3,6 +3,7 @@
 // creation; which control and window that is stays with controls.cpp.
 #pragma once
 
+#include "platform/fltk/fltk_internals.h"
 #include "platform/fltk/pasted_text.h"
 #include "platform/platform.h"
 
@@ -13,7 +14,6 @@
 #include <FL/Fl_Round_Button.H>
 
 #include <string_view>
-#include <utility>
 
 using ActivityCallback = void (*)(Fl_Widget* widget);
 
@@ -45,10 +45,8 @@ public:
             Literal<Button>::handle(FL_DRAG);
         const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
         if (event == FL_KEYBOARD && enter && Fl::focus() == this) {
-            const int key = std::exchange(Fl::e_keysym, int{' '});
-            const int handled = Literal<Button>::handle(event);
-            Fl::e_keysym = key;
-            return handled;
+            const platform::KeyReadAs space(' ');
+            return Literal<Button>::handle(event);
         }
         return Literal<Button>::handle(event);
     }

@@ -32,8 +32,10 @@ void reportActivity(Fl_Widget* widget)
 {
     const int control = static_cast<int>(reinterpret_cast<std::intptr_t>(widget->user_data()));
     const auto found = controls.find(control);
-    if (found != controls.end())
-        raiseEvent(ControlEvent, found->second.window, control);
+    if (found == controls.end())
+        return;
+    const bool field = found->second.kind == ControlKind::StringField;
+    raiseEvent(ControlEvent, found->second.window, control, field ? static_cast<Fl_Input*>(widget)->value() : "");
 }
 
 void onCallback(Fl_Widget* widget, void*)

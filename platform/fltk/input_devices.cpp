@@ -46,7 +46,7 @@ void openInputService()
 
 }  // namespace
 
-bool openKeyboardDevice()
+bool checkKeyboard()
 {
     openInputService();
     if (!service.available || service.keyboard < 0)
@@ -55,7 +55,7 @@ bool openKeyboardDevice()
     return XQueryKeymap(fl_display, keyBits) != 0;
 }
 
-bool openMouseDevice()
+bool checkMouse()
 {
     openInputService();
     return service.available && service.pointer >= 0;

@@ -24,10 +24,10 @@ void closeAllWindows();
 
 // ---- Events (events.cpp)
 void startEventCapture();
-// Queues `code` for `window`; raised while one of our X messages is being handled,
-// it stands in for that message's own entry and keeps its pointer position.
-// `control` 0 names no control.
-void raiseEvent(int code, int window, int control = 0);
+// Queues `code` for `window`, after the entry of the message whose handling raised it and
+// with the pointer position that window's newest message gave. `control` 0 names no
+// control; `text` is what a field holds now.
+void raiseEvent(int code, int window, int control = 0, std::string_view text = {});
 void dropEventsOf(int window);
 
 // ---- Controls (controls.cpp)

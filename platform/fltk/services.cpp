@@ -2,6 +2,7 @@
 // rendering with a usable true-colour visual, and closing everything in order at the end.
 #include "platform/fltk/clipboard.h"
 #include "platform/fltk/control_widgets.h"
+#include "platform/fltk/fltk_internals.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/x_property.h"
@@ -94,7 +95,7 @@ void closeServices()
     closeInputDevices();
     handOverClipboard();
     fl_close_display();
-    fl_display = nullptr;   // FLTK leaves it pointing at the closed connection
+    forgetClosedDisplay();
     displayOpen = false;
 }
 

@@ -1,6 +1,7 @@
 // Strings drawn with Xft into our windows through one XftDraw kept for each window. FLTK's
 // own string drawing points its single XftDraw at the window anew for every string, so the
 // server frees, builds and clips a new picture for each caption drawn.
+#include "platform/fltk/fltk_internals.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/top_window.h"
 
@@ -13,10 +14,6 @@
 #include <cstdint>
 #include <map>
 #include <vector>
-
-// The Xft font fl_font() last chose. FLTK keeps it for code that draws with Xft itself but
-// declares it only to its own sources.
-extern void* fl_xftfont;
 
 namespace platform {
 
@@ -51,7 +48,8 @@ XftColor currentColour()
 
 void drawString(std::string_view text, int x, int y)
 {
-    if (windowNumberOfXid(fl_window) < 0 || !fl_xftfont) {
+    XftFont* const font = chosenXftFont();
+    if (windowNumberOfXid(fl_window) < 0 || !font) {
         fl_draw(text.data(), static_cast<int>(text.size()), x, y);   // not one of our windows
         return;
     }
@@ -66,7 +64,7 @@ void drawString(std::string_view text, int x, int y)
     const unsigned count = fl_utf8towc(text.data(), static_cast<unsigned>(text.size()), characters.data(),
                                        static_cast<unsigned>(characters.size()));
     const XftColor colour = currentColour();
-    XftDrawString32(draw, &colour, static_cast<XftFont*>(fl_xftfont), x, y,
+    XftDrawString32(draw, &colour, font, x, y,
                     reinterpret_cast<const FcChar32*>(characters.data()), static_cast<int>(count));
 }
 

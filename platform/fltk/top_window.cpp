@@ -1,6 +1,7 @@
 #include "platform/fltk/top_window.h"
 
 #include "platform/fltk/control_widgets.h"
+#include "platform/fltk/fltk_internals.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/layer.h"
 #include "platform/fltk/x_property.h"
@@ -245,9 +246,7 @@ void TopWindow::resize(int x, int y, int width, int height)
     undoneHeight_ = height;
     if (undoTries_ > TriesPerSize)
         return;
-    // Straight to the server: FLTK's own resizing would pin its size hints to the new size.
-    XResizeWindow(fl_display, fl_xid(this), static_cast<unsigned>(clientWidth_),
-                  static_cast<unsigned>(clientHeight_));
+    platform::resizeBehindFltk(*this, clientWidth_, clientHeight_);
 }
 
 // Where the server lost the window's contents (expose, map, un-minimise) the painted

@@ -27,6 +27,7 @@ struct ScriptedEvent {
     std::optional<platform::Point> carried = std::nullopt;
     bool pointerLost = false;
     bool fromThePlatform = false;  // not the user's input: reaches a disabled window too
+    std::string text = {};         // what a field's ControlEvent says it holds
 };
 
 struct WindowRecord {

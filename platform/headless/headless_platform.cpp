@@ -71,7 +71,7 @@ platform::Event deliver(const headless::ScriptedEvent& event)
                        event.code == platform::CloseEvent;
     if (named && !event.fromThePlatform && disabled(event.window))
         return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
-    return {event.code, event.window, event.control, event.carried, event.pointerLost};
+    return {event.code, event.window, event.control, event.carried, event.pointerLost, event.text};
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void typeInto(int control, const std::string& text)
 {
     if (ControlRecord* field = findControl(control)) {
         field->text = text;
-        queue({platform::ControlEvent, field->window, control});
+        queue({.code = platform::ControlEvent, .window = field->window, .control = control, .text = text});
     }
 }
 
@@ -152,8 +152,8 @@ namespace platform {
 
 bool openDisplay() { return !failing(headless::Failure::Display); }
 bool checkGraphicsService() { return !failing(headless::Failure::Graphics); }
-bool openKeyboardDevice() { return !failing(headless::Failure::Keyboard); }
-bool openMouseDevice() { return !failing(headless::Failure::Mouse); }
+bool checkKeyboard() { return !failing(headless::Failure::Keyboard); }
+bool checkMouse() { return !failing(headless::Failure::Mouse); }
 
 bool openAcceleratedScreen(int window, int, int, int, int)
 {

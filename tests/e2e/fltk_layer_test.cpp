@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -576,6 +577,29 @@ TEST_F(LayerTest, FieldKeepsTextsOfAnyLength)
     const std::string longText(100000, 'a');
     platform::setControlText(1, longText);
     EXPECT_EQ(platform::fieldText(1), longText);
+}
+
+// Each change of a field is an event of its own that says the text at that moment, so a
+// program that handles it later still knows what the field held then.
+TEST_F(LayerTest, EachKeyInAFieldRaisesAnEventWithTheTextSoFar)
+{
+    openSettled();
+    create(1, platform::ControlKind::StringField, {10, 10, 200, 18});
+    clickAt(20, 19);
+    pressKeys(display(), {XK_a});
+    pressKeys(display(), {XK_b});
+    std::vector<std::string> texts;
+    const bool typed = waitUntil([&] {
+        for (platform::Event event = platform::pollEvent(); event.code != platform::NoEvent;
+             event = platform::pollEvent()) {
+            if (event.code == platform::ControlEvent && event.control == 1)
+                texts.push_back(event.text);
+        }
+        return !texts.empty() && texts.back() == "ab";
+    }, EventTimeout);
+    ASSERT_TRUE(typed) << "the field never said it holds \"ab\"";
+    ASSERT_GE(texts.size(), 2U);
+    EXPECT_EQ(texts[texts.size() - 2], "a");
 }
 
 // An X error that no code expected is told once for its kind, and the run goes on.

@@ -6,13 +6,14 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
 #include "screen.h"
 #include "x_session.h"
 
 #include <string>
 #include <vector>
 
-inline constexpr std::string_view MainWindowTitle = "QUORVEL 0.5";
+inline constexpr std::string_view MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 
 class PickerRun {
 public:

@@ -171,7 +171,7 @@ TEST_F(EventLoop, EndsAfterThePassThatHandlesTheMainWindowsClose)
     headless::queue({platform::CloseEvent, MainWindow, 0, platform::Point{123, 6}});
     headless::queue({platform::LeftClickEvent, MainWindow, 0, platform::Point{123, 6}});
     runLoop(state);
-    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_TRUE(state.quitRequested);
     EXPECT_EQ(headless::fetchLog(), "W") << "nothing is fetched after the close";
     EXPECT_EQ(text(HexValueLabel), "FF0000") << "the closing pass still tracked the pointer";
     EXPECT_FALSE(headless::clipboard());
@@ -188,11 +188,58 @@ TEST_F(EventLoop, EventsNoHandlerAnswersChangeNothingButTheReadout)
     pass(platform::CloseEvent, 5);
     pass(MotionCode, MainWindow, InfoButton);   // a raw code naming a control is no ControlEvent
 
-    EXPECT_EQ(state.quitRequested, 0);
+    EXPECT_FALSE(state.quitRequested);
     EXPECT_FALSE(headless::clipboard());
     EXPECT_EQ(state.picker.markerX, NoMarkerPosition);
     EXPECT_EQ(headless::window(InfoWindow), nullptr);
     EXPECT_EQ(text(HexValueLabel), "FF0000");
+}
+
+// The toolkit hands out a batch of input at once: the widgets show a later option and
+// template before the loop reaches the click queued ahead of them.
+TEST_F(EventLoop, AClickCopiesWithTheChoicesHandledBeforeItNotWithLaterInput)
+{
+    moveTo(123, 6);   // red
+    headless::queue({platform::LeftClickEvent, MainWindow, 0, std::nullopt, platform::Point{123, 6}});
+    headless::clickOption(FormatYourStringOption);
+    headless::clickOption(MinimizeOption);
+    headless::typeInto(TemplateField, "[H-R]");
+    runPass(state);
+    EXPECT_EQ(headless::clipboard(), "255,0,0");
+    EXPECT_EQ(headless::window(MainWindow)->minimizeCount, 0);
+
+    for (int queued = 0; queued < 3; ++queued)
+        runPass(state);
+    clickAt(123, 6);
+    EXPECT_EQ(headless::clipboard(), "FF");
+    EXPECT_EQ(headless::window(MainWindow)->minimizeCount, 1);
+}
+
+// What the main window took in the batch that opened the info window, before it was
+// disabled, counts for nothing; a widget that took it shows the choice again.
+TEST_F(EventLoop, MainWindowInputQueuedBehindTheInfoButtonCountsForNothing)
+{
+    moveTo(123, 6);
+    pass(platform::ControlEvent, MainWindow, InfoButton);
+    const auto handedOutBeforeDisabling = [](int code, int control, std::string text = "") {
+        headless::queue({.code = code, .window = MainWindow, .control = control, .carried = platform::Point{123, 6},
+                         .fromThePlatform = true, .text = std::move(text)});
+    };
+    platform::setOptionOn(FormatHexOption);
+    handedOutBeforeDisabling(platform::ControlEvent, FormatHexOption);
+    handedOutBeforeDisabling(platform::ControlEvent, TemplateField, "[R]");
+    handedOutBeforeDisabling(platform::LeftClickEvent, 0);
+    handedOutBeforeDisabling(platform::CloseEvent, 0);
+    for (int queued = 0; queued < 4; ++queued)
+        runPass(state);
+    EXPECT_FALSE(state.quitRequested);
+    EXPECT_FALSE(headless::clipboard());
+    EXPECT_TRUE(platform::isOptionOn(FormatRgbOption));
+    EXPECT_EQ(text(TemplateField), "Your string [R] [G] [B] - [RG16] [GB16] - [16bW] - [H-R] [H-G] [H-B]");
+
+    pass(platform::CloseEvent, InfoWindow);
+    clickAt(123, 6);
+    EXPECT_EQ(headless::clipboard(), "255,0,0");
 }
 
 TEST_F(EventLoop, InfoButtonOpensTheInfoWindowWhicheverWindowIsReported)
@@ -210,7 +257,7 @@ TEST_F(EventLoop, ClosingTheInfoWindowDoesNotEndTheProgramInTheSamePass)
     EXPECT_FALSE(headless::window(InfoWindow)->open);
     EXPECT_FALSE(headless::window(MainWindow)->disabled);
     EXPECT_EQ(state.event.window, InfoWindow) << "the pass keeps the window of its own fetch";
-    EXPECT_EQ(state.quitRequested, 0);
+    EXPECT_FALSE(state.quitRequested);
 }
 
 // The platform turns SIGINT, SIGTERM and SIGHUP into a close of the main window, disabled or not.
@@ -220,7 +267,7 @@ TEST_F(EventLoop, EndSignalEndsTheRunAsTheMainWindowsCloseDoesEvenWhileTheInfoWi
     ASSERT_TRUE(headless::window(MainWindow)->disabled);
     headless::receiveEndSignal(SIGTERM);
     runLoop(state);
-    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_TRUE(state.quitRequested);
     EXPECT_EQ(exitCodeOf(StartupResult::Running), 128 + SIGTERM) << "as shells report it";
 }
 

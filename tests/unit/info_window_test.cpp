@@ -98,7 +98,7 @@ TEST_F(Info, ClosingReturnsToAnActiveEnabledMainWindowAndCanBeRepeated)
         EXPECT_TRUE(headless::controlsOf(InfoWindow).empty());
         EXPECT_FALSE(headless::window(MainWindow)->disabled);
         EXPECT_EQ(headless::window(MainWindow)->activateCount, activations + 1);
-        EXPECT_EQ(state.quitRequested, 0);
+        EXPECT_FALSE(state.quitRequested);
     }
 }
 

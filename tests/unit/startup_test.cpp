@@ -1,5 +1,6 @@
 #include "control_numbers.h"
 #include "app/startup.h"
+#include "build_settings.h"
 #include "picker/main_window.h"
 #include "picker/picker_state.h"
 #include "platform/headless/headless.h"
@@ -52,7 +53,7 @@ TEST(Startup, OpensTheMainWindowWithGridAndControlsAndNoMarker)
 
     const headless::WindowRecord* main = headless::window(MainWindow);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->title, "QUORVEL 0.5");
+    EXPECT_EQ(main->title, "QUORVEL " QUORVEL_VERSION);
     EXPECT_EQ(main->layout.outerX, 500);
     EXPECT_EQ(main->layout.outerY, 20);
     EXPECT_EQ(main->layout.clientWidth, 325);

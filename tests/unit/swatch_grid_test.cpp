@@ -11,8 +11,6 @@ PickerState builtPicker()
 {
     PickerState picker;
     buildPaletteImage(picker);
-    picker.markerX = NoMarkerPosition;
-    picker.markerY = NoMarkerPosition;
     return picker;
 }
 

@@ -40,7 +40,8 @@ constexpr const char* Description =
     "or truncated as the display libraries' color565() does.\n";
 
 constexpr const char* Footer =
-    "Colours for --background and --key: #RRGGBB, RRGGBB, 0xRRGGBB, R,G,B, or an RGB565 word.\n"
+    "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
+    "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
     "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
     "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin).\n"
     "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"

@@ -96,6 +96,28 @@ TEST_F(PictureCommandTest, RawByteOrderAndChannelOrderAsFfmpegReadsThem)
     }
 }
 
+TEST_F(PictureCommandTest, BackgroundAndKeyTakeEveryColourFormTheConverterReads)
+{
+    // One transparent pixel and one opaque white one; the words hand-worked: (0, 0, 255) is
+    // 0x001F, navy (0, 0, 128) rounds blue to 31 * 128 / 255 = 15.6 -> 16, 0x0010.
+    writePng(scratch.path("in.png"), 2, 1, {0, 0, 0, 0, 255, 255, 255, 255}, PngKind::Rgba8);
+    struct Case { std::vector<std::string> flags; std::string raw; };
+    const Case cases[] = {
+        {{"--background", "rgb(0 0 255)"}, std::string("\x00\x1F\xFF\xFF", 4)},
+        {{"--background", "navy"}, std::string("\x00\x10\xFF\xFF", 4)},
+        {{"--key", "0x1F"}, std::string("\x00\x1F\xFF\xFF", 4)},
+        {{"--background", "#00F"}, std::string("\x00\x1F\xFF\xFF", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.back());
+        std::vector<std::string> arguments = {"--format", "raw", scratch.path("in.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        const CommandOutcome result = image(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.raw);
+    }
+}
+
 TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
 {
     writePng(scratch.path("my-logo@2x.png"), Width, Height, testPixels(), PngKind::Rgb8);

@@ -203,7 +203,7 @@ TEST_F(PictureInputTest, UsageErrors)
         {"-o", scratch.root() + "/", a, a},
         {"--name", "2x", a},
         {"--background", "#12345", a},
-        {"--key", "red", a},
+        {"--key", "redd", a},   // "red" itself is a CSS name
         {"--alpha", "--key", "#FF00FF", a},
         {"--format", "lvgl8", "--swap", a},
         {"--max-pixels", "0", a},

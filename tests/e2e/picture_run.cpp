@@ -77,8 +77,8 @@ std::string runWithModule(const std::string& path, const std::string& statements
 {
     std::vector<std::string> argv = {"/usr/bin/python3", "-c",
                                      "import importlib.util, struct, sys\n"
-                                     "spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
-                                     "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n" +
+                                     "module_spec = importlib.util.spec_from_file_location('m', sys.argv[1])\n"
+                                     "m = importlib.util.module_from_spec(module_spec); module_spec.loader.exec_module(m)\n" +
                                          statements,
                                      path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -8,8 +8,9 @@ set(may_use_app                  picker info colour image platform/platform.h)
 set(may_use_picker               colour image platform/platform.h)
 set(may_use_info                 colour image platform/platform.h)
 # The commands talk to the X server themselves and share only its plain helpers.
-set(may_use_convert              colour image platform/x11)
-set(may_use_picture              colour image platform/x11)
+set(may_use_convert              cli colour image platform/x11)
+set(may_use_picture              cli colour image platform/x11)
+set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_image                colour)
 set(may_use_platform/platform.h  "")
@@ -29,7 +30,7 @@ endfunction()
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-     "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
+     "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/cli/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
      "${SOURCE_DIR}/picker/*.[hc]*" "${SOURCE_DIR}/info/*.[hc]*" "${SOURCE_DIR}/colour/*.[hc]*"
      "${SOURCE_DIR}/image/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")

@@ -1,6 +1,7 @@
 #include "convert/command_line.h"
 
 #include "build_settings.h"
+#include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
 
 #include <CLI/CLI.hpp>
@@ -20,17 +21,6 @@ constexpr const char* Usage =
     "Usage: quorvel-convert [--format NAME | --template TEXT] [--copy] [COLOUR...]\n"
     "       quorvel-convert [--format NAME | --template TEXT] [--copy] --palette\n"
     "       quorvel-convert [--format NAME | --template TEXT] [--copy] --pick [--at X,Y]\n";
-
-// The help names each option's value and nothing more: which options exclude each other
-// is said once, in the usage lines.
-class HelpFormatter : public CLI::Formatter {
-public:
-    std::string make_usage(const CLI::App*, std::string) const override { return Usage; }
-    std::string make_option_opts(const CLI::Option* option) const override
-    {
-        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
-    }
-};
 
 constexpr const char* Description =
     "Converts colours into the texts of the QUORVEL colour picker: a readout of every value,\n"
@@ -79,7 +69,7 @@ CommandLine readCommandLine(int argc, const char* const argv[])
     ConvertOptions& options = result.options;
     CLI::App app(Description, CommandName);
     app.footer(Footer);
-    app.formatter(std::make_shared<HelpFormatter>());
+    app.formatter(std::make_shared<UsageFormatter>(Usage));
     app.set_version_flag("--version", std::string(CommandName) + " " + QUORVEL_VERSION,
                          "Print the version and exit");
 

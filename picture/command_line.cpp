@@ -1,6 +1,7 @@
 #include "picture/command_line.h"
 
 #include "build_settings.h"
+#include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
 #include "picture/raw_words.h"
 
@@ -24,15 +25,6 @@ const std::map<std::string, Dithering> DitheringNames = {
 
 constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
                               "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
-
-class HelpFormatter : public CLI::Formatter {
-public:
-    std::string make_usage(const CLI::App*, std::string) const override { return Usage; }
-    std::string make_option_opts(const CLI::Option* option) const override
-    {
-        return option->get_option_text().empty() ? std::string() : " " + option->get_option_text();
-    }
-};
 
 constexpr const char* Description =
     "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display\n"
@@ -104,7 +96,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     ColourChoices& colour = options.choices.colour;
     CLI::App app(Description, ImageCommandName);
     app.footer(Footer);
-    app.formatter(std::make_shared<HelpFormatter>());
+    app.formatter(std::make_shared<UsageFormatter>(Usage));
     app.set_version_flag("--version", std::string(ImageCommandName) + " " + QUORVEL_VERSION, "Print the version and exit");
 
     std::vector<std::string> pictures;

@@ -59,6 +59,9 @@ std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
         return read->problem;
     png_init_io(read->png, file);
     png_set_user_limits(read->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);   // --max-pixels decides
+    // Only IHDR, PLTE, tRNS, IDAT and IEND make the pixels; the others are skipped unread.
+    // libpng would allocate a text chunk whole at the length it claims, up to 2 GiB.
+    png_set_keep_unknown_chunks(read->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(read->png, read->info);
     const PictureShape shape{png_get_image_width(read->png, read->info), png_get_image_height(read->png, read->info)};
     if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())

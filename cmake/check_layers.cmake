@@ -8,15 +8,16 @@ set(may_use_app                  picker info colour image platform/platform.h)
 set(may_use_picker               colour image platform/platform.h)
 set(may_use_info                 colour image platform/platform.h)
 # The commands talk to the X server themselves and share only its plain helpers.
-set(may_use_convert              cli colour image platform/x11)
+set(may_use_convert              cli colour image text platform/x11)
 set(may_use_picture              cli colour image platform/x11)
 set(may_use_cli                  "")
 set(may_use_colour               "")
+set(may_use_text                 "")
 set(may_use_image                colour)
 set(may_use_platform/platform.h  "")
-set(may_use_platform/fltk        platform/platform.h platform/x11)
+set(may_use_platform/fltk        platform/platform.h platform/x11 text)
 set(may_use_platform/headless    platform/platform.h)
-set(may_use_platform/x11         "")
+set(may_use_platform/x11         text)
 set(may_use_packaging            image)
 
 # The layer of a path inside the source tree: platform/<sub-folder or header>, else the top folder.
@@ -32,7 +33,7 @@ set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/cli/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
      "${SOURCE_DIR}/picker/*.[hc]*" "${SOURCE_DIR}/info/*.[hc]*" "${SOURCE_DIR}/colour/*.[hc]*"
-     "${SOURCE_DIR}/image/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
+     "${SOURCE_DIR}/image/*.[hc]*" "${SOURCE_DIR}/text/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 foreach(source IN LISTS sources)
   layer_of("${source}" own)

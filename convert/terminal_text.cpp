@@ -1,34 +1,10 @@
 #include "convert/terminal_text.h"
 
+#include "text/utf8.h"
+
 #include <cstdio>
-#include <utility>
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text` and its code point;
-// length 0 for a byte that starts none.
-std::pair<std::size_t, char32_t> utf8Sequence(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80                  ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : (lead >> 4) == 0xE          ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-    if (length == 0 || length > text.size())
-        return {0, 0};
-    char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return {0, 0};
-        code = (code << 6) | (next & 0x3F);
-    }
-    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < shortest[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)
-        return {0, 0};
-    return {length, code};
-}
 
 bool actsOnTerminal(char32_t code)
 {
@@ -43,7 +19,7 @@ EscapedText escapedForTerminal(std::string_view text, std::string_view alsoEscap
     EscapedText escaped;
     std::size_t& i = escaped.consumed;
     while (i < text.size() && i < limit) {
-        const auto [length, code] = utf8Sequence(text.substr(i));
+        const auto [length, code] = firstUtf8Character(text.substr(i));
         char escape[12] = "";
         if (length == 0)
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));

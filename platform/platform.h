@@ -111,11 +111,14 @@ Point pointerOnScreen();
 
 // ---- Events
 
-// Codes a fetch returns. Every other positive code stands for other activity.
+// Codes a fetch returns.
 inline constexpr int NoEvent = 0;
 inline constexpr int LeftClickEvent = 1;
 inline constexpr int ControlEvent = 2;
 inline constexpr int CloseEvent = 3;
+// Anything else that happened in one of our windows: pointer motion, exposure, focus, and
+// input a window disabled under a modal dialog did not take.
+inline constexpr int ActivityEvent = 4;
 
 struct Event {
     int code = NoEvent;

@@ -17,10 +17,6 @@ namespace platform {
 
 namespace {
 
-// A message without a toolkit event of its own reads as 100 + its X event type, which
-// keeps it apart from the three named events.
-constexpr int RawMessageBase = 100;
-
 std::deque<Event> queue;
 
 // What the newest of our messages said of the pointer; an event it raises says the same.
@@ -91,7 +87,7 @@ bool noteMessage(const XEvent& xevent)
     const int window = windowNumberOfXid(xevent.xany.window);
     if (window >= 0 && isActivity(xevent)) {
         lastReport = {window, pointerOf(xevent, window), pointerLost(xevent)};
-        queue.push_back({RawMessageBase + xevent.type, window, 0, lastReport.pointer, lastReport.pointerLost});
+        queue.push_back({ActivityEvent, window, 0, lastReport.pointer, lastReport.pointerLost});
     }
     return false;
 }

@@ -1,5 +1,8 @@
 #include "platform/fltk/visible_lines.h"
 
+#include "text/utf8.h"
+
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -8,22 +11,10 @@ namespace {
 
 constexpr int TabStop = 8;
 
-// Bytes of the UTF-8 character at `at`; 1 for a byte that starts no valid character.
+// Bytes of the UTF-8 character at `at`; 1 for a byte that starts none.
 std::size_t characterLength(std::string_view text, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 1;
-    if (at + length > text.size())
-        return 1;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
+    return std::max<std::size_t>(firstUtf8Character(text.substr(at)).length, 1);
 }
 
 // A run of the line as it will be drawn.

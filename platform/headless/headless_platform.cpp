@@ -53,10 +53,6 @@ headless::ControlRecord* findControl(int number)
     return found == desktop.controls.end() ? nullptr : &found->second;
 }
 
-// What the user does to a disabled window reaches it only as raw activity, as with the
-// real toolkit: no click, control or close event.
-constexpr int SwallowedInputCode = 105;
-
 bool disabled(int window)
 {
     const auto found = desktop.windows.find(window);
@@ -69,8 +65,10 @@ platform::Event deliver(const headless::ScriptedEvent& event)
         desktop.pointer = *event.pointer;
     const bool named = event.code == platform::LeftClickEvent || event.code == platform::ControlEvent ||
                        event.code == platform::CloseEvent;
+    // What the user does to a disabled window reaches it only as activity, as with the
+    // real toolkit: no click, control or close event.
     if (named && !event.fromThePlatform && disabled(event.window))
-        return {SwallowedInputCode, event.window, 0, event.carried, event.pointerLost};
+        return {platform::ActivityEvent, event.window, 0, event.carried, event.pointerLost};
     return {event.code, event.window, event.control, event.carried, event.pointerLost, event.text};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/x11/selection_server.h"
 
 #include "platform/x11/x_errors.h"
+#include "text/utf8.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -48,28 +49,15 @@ bool isEarlier(Time time, Time reference)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(time - reference)) < 0;
 }
 
-// UTF-8 to ISO 8859-1; a character outside it, or a broken sequence, becomes '?'.
-std::string toLatin1(const std::string& utf8)
+// UTF-8 to ISO 8859-1; a character outside it, or a byte that starts none, becomes '?'.
+std::string toLatin1(std::string_view utf8)
 {
     std::string latin1;
     latin1.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length != 0 && i + length <= utf8.size();
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            latin1 += '?';
-            ++i;
-            continue;
-        }
-        latin1 += code <= 0xFF ? static_cast<char>(code) : '?';
-        i += length;
+        const auto [length, code] = firstUtf8Character(utf8.substr(i));
+        latin1 += length != 0 && code <= 0xFF ? static_cast<char>(code) : '?';
+        i += length == 0 ? 1 : length;
     }
     return latin1;
 }

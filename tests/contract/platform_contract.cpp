@@ -19,7 +19,7 @@ platform::WindowLayout layoutAt(int window, int outerX)
     return {.outerX = outerX, .outerY = 40, .clientWidth = 200, .clientHeight = 150, .title = Titles[window]};
 }
 
-// The next click, control or close event; raw activity on the way is passed over. An
+// The next click, control or close event; other activity on the way is passed over. An
 // event that never comes gives NoEvent after a few seconds rather than a test that hangs.
 platform::Event nextNamedEvent()
 {

@@ -200,6 +200,8 @@ TEST_F(ClipboardTest, StringTargetGivesLatin1WithQuestionMarksForTheRest)
         {"255,0,31", "255,0,31"},
         {"Grüße 25 °C", "Gr\xFC\xDF" "e 25 \xB0" "C"},
         {"€ → ✓ 🎨", "? ? ? ?"},
+        // An overlong slash, a surrogate, a stray byte: not characters, so each byte is one '?'.
+        {"\xC0\xAF \xED\xA0\x80 \xFF", "?? ??? ?"},
     };
     ClipboardClient client(server.displayName);
     for (const Encoded& text : cases) {

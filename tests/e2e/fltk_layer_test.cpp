@@ -61,7 +61,7 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }, timeout);
 }
 
-// The next click, control or close event; raw activity on the way is passed over.
+// The next click, control or close event; other activity on the way is passed over.
 std::optional<platform::Event> nextNamedEvent(std::chrono::milliseconds timeout = EventTimeout)
 {
     std::optional<platform::Event> named;
@@ -397,7 +397,7 @@ TEST_F(LayerTest, DisabledWindowTakesNoInputButItsMotionStillCounts)
 
     moveTo(200, 100);
     moveTo(201, 101);
-    EXPECT_TRUE(waitUntil([] { return platform::pollEvent().code > platform::CloseEvent; }, EventTimeout))
+    EXPECT_TRUE(waitUntil([] { return platform::pollEvent().code == platform::ActivityEvent; }, EventTimeout))
         << "motion over a disabled window must still wake the loop";
 
     platform::enableWindow(TestWindow);
@@ -422,7 +422,7 @@ TEST_F(LayerTest, AnIdleLoopThatPaintsEveryPassFetchesNothing)
 
     moveTo(60, 60);
     platform::Event woke;
-    EXPECT_TRUE(waitUntil([&] { return (woke = platform::pollEvent()).code > platform::CloseEvent; }, EventTimeout));
+    EXPECT_TRUE(waitUntil([&] { return (woke = platform::pollEvent()).code == platform::ActivityEvent; }, EventTimeout));
     EXPECT_EQ(woke.window, TestWindow);
 }
 

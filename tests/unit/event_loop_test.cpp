@@ -12,7 +12,7 @@ TEST(PollCredit, FollowsTheFetchRule)
         int eventCode;
         int creditAfter;
     };
-    const Row rows[]{{0, 106, 1}, {1, 106, 1}, {1, 0, 0}, {0, 0, 0}, {1, platform::CloseEvent, 1}, {-3, 0, 0}};
+    const Row rows[]{{0, platform::ActivityEvent, 1}, {1, platform::ActivityEvent, 1}, {1, 0, 0}, {0, 0, 0}, {1, platform::CloseEvent, 1}, {-3, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.creditBefore << " " << row.eventCode);
         EXPECT_EQ(nextPollCredit(row.creditBefore, row.eventCode), row.creditAfter);

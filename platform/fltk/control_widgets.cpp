@@ -206,23 +206,37 @@ StringField::StringField(int x, int y, int width, int height, ActivityCallback o
 
 namespace {
 
-// The keys FLTK's field pastes CLIPBOARD with.
-bool isPasteKey()
+// The keys FLTK's field pastes CLIPBOARD with, copies its selection there with, and cuts
+// the selection there with.
+enum class ClipboardKey { Other, Paste, Copy, Cut };
+
+ClipboardKey clipboardKey()
 {
     const int modifiers = Fl::event_state() & (FL_META | FL_CTRL | FL_ALT);
     const bool shift = Fl::event_state(FL_SHIFT) != 0;
-    return (Fl::event_key() == 'v' && modifiers == FL_CTRL) ||
-           (Fl::event_key() == FL_Insert && modifiers == 0 && shift);
+    const int key = Fl::event_key();
+    if ((key == 'v' && modifiers == FL_CTRL) || (key == FL_Insert && modifiers == 0 && shift))
+        return ClipboardKey::Paste;
+    if ((key == 'c' && modifiers == FL_CTRL) || (key == FL_Insert && modifiers == FL_CTRL))
+        return ClipboardKey::Copy;
+    if ((key == 'x' && modifiers == FL_CTRL) || (key == FL_Delete && modifiers == 0 && shift))
+        return ClipboardKey::Cut;
+    return ClipboardKey::Other;
 }
 
 }  // namespace
 
 int StringField::handle(int event)
 {
+    const ClipboardKey key = event == FL_KEYBOARD ? clipboardKey() : ClipboardKey::Other;
+    if (key == ClipboardKey::Copy || key == ClipboardKey::Cut) {
+        copySelection(key == ClipboardKey::Cut && !readonly());
+        return 1;
+    }
     // FLTK's own reading of another client's selection ends the process on large texts, so
     // each way FLTK would start one reads through ours instead.
     if (!readonly()) {
-        if (event == FL_KEYBOARD && isPasteKey()) {
+        if (key == ClipboardKey::Paste) {
             pasteFrom(platform::PasteSource::Clipboard);
             return 1;
         }
@@ -248,6 +262,20 @@ int StringField::handle(int event)
     if ((event == FL_FOCUS && handled) || event == FL_UNFOCUS)
         onFocusChange_(this);
     return handled;
+}
+
+// FLTK's own copy would be lost when the program ends: the program's clipboard owner
+// serves it instead, and hands it over at the end as it does a picked colour.
+void StringField::copySelection(bool cutToo)
+{
+    if (position() == mark())
+        return;
+    const int from = std::min(position(), mark());
+    const int to = std::max(position(), mark());
+    if (!platform::putClipboardText(std::string_view(value() + from, static_cast<std::size_t>(to - from))))
+        fl_beep();
+    else if (cutToo)
+        cut();   // raises the field's change as typing does
 }
 
 void StringField::pasteFrom(platform::PasteSource source)

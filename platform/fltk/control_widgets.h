@@ -99,13 +99,15 @@ private:
 // Single-line field that also reports gaining and losing the keyboard focus, and takes a
 // pasted text whole, trailing spaces included. Every paste (Ctrl+V, Shift+Insert, the middle
 // button, a drop) reads the text with our own requestor (pasted_text.h), never FLTK's;
-// it holds at most platform::MostFieldBytes.
+// it holds at most platform::MostFieldBytes. A copy or cut (Ctrl+C, Ctrl+Insert, Ctrl+X,
+// Shift+Delete) goes to the program's clipboard owner, so it outlives the program.
 class StringField : public Fl_Input {
 public:
     StringField(int x, int y, int width, int height, ActivityCallback onFocusChange);
     int handle(int event) override;
 
 private:
+    void copySelection(bool cutToo);
     void pasteFrom(platform::PasteSource source);
     void insertPasted(std::string_view text);
 

@@ -9,7 +9,7 @@ set(may_use_picker               colour image platform/platform.h)
 set(may_use_info                 colour image platform/platform.h)
 # The commands talk to the X server themselves and share only its plain helpers.
 set(may_use_convert              cli colour image text platform/x11)
-set(may_use_picture              cli colour image platform/x11)
+set(may_use_picture              cli colour image text platform/x11)
 set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_text                 "")

@@ -3,7 +3,7 @@
 #include "convert/command_line.h"
 #include "convert/input_lines.h"
 #include "convert/line_input.h"
-#include "convert/terminal_text.h"
+#include "text/terminal_text.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include "convert/palette_listing.h"
 #include "convert/signal_watch.h"
 #include "convert/template_check.h"
-#include "convert/terminal_text.h"
+#include "text/terminal_text.h"
 
 #include <csignal>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "picture/command_line.h"
 #include "picture/output_file.h"
 #include "picture/raw_words.h"
+#include "text/terminal_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,9 +18,10 @@ constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1;   // a picture refused or its output not written
 constexpr int ExitUsage = 2;
 
+// Messages quote file names and what was typed: a terminal must show them, not act on them.
 void complain(const std::string& problem)
 {
-    std::cerr << ImageCommandName << ": " << problem << '\n';
+    std::cerr << ImageCommandName << ": " << escapedForTerminal(problem).text << '\n';
 }
 
 std::string hexWord(int word)

@@ -220,6 +220,20 @@ TEST_F(PictureInputTest, UsageErrors)
     }
 }
 
+// A name or value the user gave is quoted in a message; the terminal must show it, not
+// act on it: a colour change, a title change and a right-to-left override as escapes.
+TEST_F(PictureInputTest, MessagesShowControlCharactersAsEscapes)
+{
+    const std::string missing = scratch.path("red\x1B[31m\xE2\x80\xAEgnp.png");
+    const CommandOutcome refused = image({"-o", scratch.root() + "/", missing});
+    EXPECT_EQ(refused.err, "quorvel-image: " + scratch.path("red\\x1B[31m\\u202Egnp.png") +
+                               ": cannot be opened: No such file or directory\n");
+    const CommandOutcome badName = image({"--name", "logo\x1B]0;owned\x07", missing});
+    EXPECT_EQ(badName.err.substr(0, badName.err.find('\n')),
+              "quorvel-image: --name: 'logo\\x1B]0;owned\\x07' is not a C name (letters, digits and _, not "
+              "starting with a digit)");
+}
+
 TEST_F(PictureInputTest, GifAndWebpGiveThePicturesWords)
 {
     // ImageMagick writes them from the test's PNG: a GIF holds these 35 colours exactly, a

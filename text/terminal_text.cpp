@@ -1,4 +1,4 @@
-#include "convert/terminal_text.h"
+#include "text/terminal_text.h"
 
 #include "text/utf8.h"
 

@@ -1,6 +1,7 @@
 #include "convert/command_line.h"
 
 #include "build_settings.h"
+#include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
 
@@ -8,6 +9,7 @@
 
 #include <charconv>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -100,15 +102,8 @@ CommandLine readCommandLine(int argc, const char* const argv[])
                                ->excludes(palette)
                                ->excludes(pick);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return {CommandLine::Outcome::ShowHelp, {}, app.help()};
-    } catch (const CLI::CallForVersion& version) {
-        return {CommandLine::Outcome::ShowVersion, {}, std::string(version.what()) + "\n"};
-    } catch (const CLI::ParseError& error) {
-        return {CommandLine::Outcome::UsageError, {}, error.what()};
-    }
+    if (auto stopped = parseOrStop<ConvertOptions>(app, argc, argv))
+        return *std::move(stopped);
 
     if (*format) {
         options.output.style = OutputStyle::Format;

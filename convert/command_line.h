@@ -4,6 +4,7 @@
 // It prints nothing: help, version and usage errors come back as text for main to show.
 #pragma once
 
+#include "cli/parsed_command_line.h"
 #include "convert/colour_output.h"
 
 #include <optional>
@@ -26,12 +27,7 @@ struct ConvertOptions {
     bool copy = false;
 };
 
-struct CommandLine {
-    enum class Outcome { Run, ShowHelp, ShowVersion, UsageError };
-    Outcome outcome = Outcome::Run;
-    ConvertOptions options;            // for Outcome::Run
-    std::string text;                  // the help, the version line, or what was wrong
-};
+using CommandLine = ParsedCommandLine<ConvertOptions>;
 
 CommandLine readCommandLine(int argc, const char* const argv[]);
 

@@ -1,6 +1,7 @@
 #include "picture/command_line.h"
 
 #include "build_settings.h"
+#include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
 #include "picture/raw_words.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -136,15 +138,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         ->excludes(alphaOption);
     app.add_option("PICTURE", pictures, "Pictures to convert")->required();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return {ImageCommandLine::Outcome::ShowHelp, {}, app.help()};
-    } catch (const CLI::CallForVersion& version) {
-        return {ImageCommandLine::Outcome::ShowVersion, {}, std::string(version.what()) + "\n"};
-    } catch (const CLI::ParseError& error) {
-        return {ImageCommandLine::Outcome::UsageError, {}, error.what()};
-    }
+    if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
+        return *std::move(stopped);
 
     const auto usageError = [](std::string text) { return ImageCommandLine{ImageCommandLine::Outcome::UsageError, {}, std::move(text)}; };
     options.choices.form = FormNames.at(CLI::detail::to_lower(formName));

@@ -3,6 +3,7 @@
 // text for main to show.
 #pragma once
 
+#include "cli/parsed_command_line.h"
 #include "picture/picture_conversion.h"
 
 #include <string>
@@ -22,12 +23,7 @@ struct ImageOptions {
     std::string optionsText;   // the options that shape the words, for the output's comment
 };
 
-struct ImageCommandLine {
-    enum class Outcome { Run, ShowHelp, ShowVersion, UsageError };
-    Outcome outcome = Outcome::Run;
-    ImageOptions options;      // for Outcome::Run
-    std::string text;          // the help, the version line, or what was wrong
-};
+using ImageCommandLine = ParsedCommandLine<ImageOptions>;
 
 ImageCommandLine readImageCommandLine(int argc, const char* const argv[]);
 

@@ -1,5 +1,6 @@
 #include "launch_measurement.h"
 
+#include "picker_layout.h"
 #include "pointer_sweep.h"
 #include "process_activity.h"
 #include "process_meter.h"
@@ -28,13 +29,7 @@ constexpr auto IdleSpan = 10s;
 constexpr auto QuietUnderCallgrind = 2s;
 constexpr auto CallgrindTimeout = 60s;
 
-// The pure red swatch (row 0, column 9) at the centre of its square, in the client area.
-constexpr int ProbeX = 123;
-constexpr int ProbeY = 6;
-constexpr Rgb PureRed{255, 0, 0};
-
-constexpr int GridWidth = 247;
-constexpr int GridHeight = 650;
+constexpr Rgb PureRed{255, 0, 0};   // at the red swatch's centre once the grid is painted
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -62,7 +57,7 @@ ScreenRect motionArea(const Contender& contender, const ScreenRect& client)
 {
     if (contender.kind == ContenderKind::Peer)
         return client;
-    return {client.x, client.y, GridWidth, GridHeight};
+    return {client.x, client.y, PaletteImageWidth, PaletteImageHeight};
 }
 
 // Runs callgrind_control with `request` ("--instr=on", "--dump") for the process.
@@ -185,7 +180,7 @@ private:
     {
         const auto deadline = Clock::now() + PaintTimeout;
         while (Clock::now() < deadline) {
-            if (readScreenPixel(watch_.display(), client.x + ProbeX, client.y + ProbeY) == PureRed)
+            if (readScreenPixel(watch_.display(), client.x + RedSwatchCentre.x, client.y + RedSwatchCentre.y) == PureRed)
                 return millisecondsBetween(startedAt_, Clock::now());
             std::this_thread::sleep_for(1ms);
         }

@@ -3,6 +3,8 @@
 // it never moves, maps or focuses a window.
 #pragma once
 
+#include "x_client.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -20,12 +22,9 @@ struct MappedWindow {
 class WindowWatch {
 public:
     explicit WindowWatch(const std::string& displayName);
-    ~WindowWatch();
-    WindowWatch(const WindowWatch&) = delete;
-    WindowWatch& operator=(const WindowWatch&) = delete;
 
-    bool connected() const { return display_ != nullptr; }
-    Display* display() const { return display_; }
+    bool connected() const { return client_.connected(); }
+    Display* display() const { return client_.display(); }
 
     // Forgets the windows seen so far; call it just before starting the program.
     void startWatching();
@@ -37,6 +36,6 @@ private:
     void takeEvents();
     std::optional<Window> viewableCandidate() const;
 
-    Display* display_ = nullptr;
+    XClient client_;
     std::vector<Window> candidates_;
 };

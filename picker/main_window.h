@@ -1,6 +1,6 @@
 // The picker's window and everything on it: opening it, its control panel, the readout
 // labels, the copy of a pick with its last-copy label, and minimising after a pick. Its
-// control numbers stay inside main_window.cpp; callers speak of what the controls mean.
+// controls are laid out in main_window_layout.h; callers speak of what the controls mean.
 #pragma once
 
 #include "colour/readout.h"

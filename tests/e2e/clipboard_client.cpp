@@ -1,93 +1,56 @@
 #include "clipboard_client.h"
 
-#include <X11/Xatom.h>
+#include "x_properties.h"
 
-#include <poll.h>
+#include <X11/Xatom.h>
 
 namespace {
 
 constexpr const char* ReplyProperty = "QUORVEL_TEST_REPLY";
-constexpr long WholeProperty = 0x1FFFFFFF;   // in 32-bit units: more than any property holds
 
 }  // namespace
 
-ClipboardClient::ClipboardClient(const std::string& displayName) : display(XOpenDisplay(displayName.c_str()))
+ClipboardClient::ClipboardClient(const std::string& displayName) : client(displayName, PropertyChangeMask)
 {
-    if (!display)
-        return;
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    ownWindow = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
-                              CopyFromParent, CWEventMask, &attributes);
-    clipboard = atom("CLIPBOARD");
+    if (client.connected())
+        clipboard = atom("CLIPBOARD");
 }
 
-ClipboardClient::~ClipboardClient()
-{
-    if (display)
-        XCloseDisplay(display);
-}
-
-Atom ClipboardClient::atom(const std::string& name)
-{
-    return XInternAtom(display, name.c_str(), False);
-}
-
-std::string ClipboardClient::atomName(Atom atom)
-{
-    if (atom == None)
-        return "None";
-    char* name = XGetAtomName(display, atom);
-    std::string result = name ? name : "";
-    XFree(name);
-    return result;
-}
-
-// Waits for the first event `wanted` accepts; on the way it serves requests for our own
-// text and drops everything else.
+// On the way, a request for our own text is served and a clear ends our ownership; every
+// other event is dropped.
 bool ClipboardClient::nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& wanted,
                                 Clock::time_point deadline)
 {
-    for (;;) {
-        while (XPending(display)) {
-            XNextEvent(display, &event);
-            if (wanted(event))
-                return true;
-            if (event.type == SelectionRequest && event.xselectionrequest.selection == clipboard)
-                serveOwnText(event.xselectionrequest);
-            if (event.type == SelectionClear && event.xselectionclear.selection == clipboard)
-                ownText.reset();
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left));
-    }
+    return client.nextEvent(event, wanted, deadline, [this](const XEvent& passing) {
+        if (passing.type == SelectionRequest && passing.xselectionrequest.selection == clipboard)
+            serveOwnText(passing.xselectionrequest);
+        if (passing.type == SelectionClear && passing.xselectionclear.selection == clipboard)
+            ownText.reset();
+    });
 }
 
 void ClipboardClient::serveOwnText(const XSelectionRequestEvent& request)
 {
     XEvent notify{};
-    notify.xselection = {SelectionNotify, 0, True, display, request.requestor, request.selection,
+    notify.xselection = {SelectionNotify, 0, True, display(), request.requestor, request.selection,
                          request.target, None, request.time};
     const Atom utf8 = atom("UTF8_STRING");
     const Atom targets = atom("TARGETS");
     const Atom property = request.property != None ? request.property : request.target;
     if (ownText && request.target == utf8) {
-        XChangeProperty(display, request.requestor, property, utf8, 8, PropModeReplace,
+        XChangeProperty(display(), request.requestor, property, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(ownText->data()), static_cast<int>(ownText->size()));
         notify.xselection.property = property;
     }
     // Toolkits ask which targets there are before they paste.
     if (ownText && request.target == targets) {
         const long offered[] = {static_cast<long>(targets), static_cast<long>(utf8)};
-        XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(display(), request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered), 2);
         notify.xselection.property = property;
     }
-    XSendEvent(display, request.requestor, False, NoEventMask, &notify);
-    XFlush(display);
+    XSendEvent(display(), request.requestor, False, NoEventMask, &notify);
+    XFlush(display());
 }
 
 bool ClipboardClient::awaitNotify(Atom target, Clock::time_point deadline, Atom& property)
@@ -96,7 +59,7 @@ bool ClipboardClient::awaitNotify(Atom target, Clock::time_point deadline, Atom&
     const bool answered = nextEvent(
         event,
         [&](const XEvent& candidate) {
-            return candidate.type == SelectionNotify && candidate.xselection.requestor == ownWindow &&
+            return candidate.type == SelectionNotify && candidate.xselection.requestor == window() &&
                    candidate.xselection.target == target;
         },
         deadline);
@@ -110,28 +73,10 @@ bool ClipboardClient::awaitNewValue(Atom property, Clock::time_point deadline)
     return nextEvent(
         event,
         [&](const XEvent& candidate) {
-            return candidate.type == PropertyNotify && candidate.xproperty.window == ownWindow &&
+            return candidate.type == PropertyNotify && candidate.xproperty.window == window() &&
                    candidate.xproperty.atom == property && candidate.xproperty.state == PropertyNewValue;
         },
         deadline);
-}
-
-ClipboardClient::Property ClipboardClient::readProperty(Window owner, Atom property, bool remove)
-{
-    Property result;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, owner, property, 0, WholeProperty, remove ? True : False, AnyPropertyType,
-                           &result.type, &format, &count, &remaining, &data) != Success)
-        return result;
-    if (format == 8)
-        result.bytes.assign(reinterpret_cast<const char*>(data), count);
-    if (format == 32)
-        result.items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
-    XFree(data);
-    return result;
 }
 
 SelectionReply ClipboardClient::convert(const std::string& target, std::chrono::milliseconds timeout)
@@ -139,7 +84,7 @@ SelectionReply ClipboardClient::convert(const std::string& target, std::chrono::
     const auto deadline = Clock::now() + timeout;
     const Atom targetAtom = atom(target);
     const Atom reply = atom(ReplyProperty);
-    XConvertSelection(display, clipboard, targetAtom, reply, ownWindow, CurrentTime);
+    XConvertSelection(display(), clipboard, targetAtom, reply, window(), CurrentTime);
     SelectionReply result;
     Atom property = None;
     if (!awaitNotify(targetAtom, deadline, property))
@@ -148,19 +93,19 @@ SelectionReply ClipboardClient::convert(const std::string& target, std::chrono::
         result.outcome = SelectionReply::Outcome::Refused;
         return result;
     }
-    Property first = readProperty(ownWindow, property, true);
+    const PropertyValue first = readProperty(display(), window(), property, true);
     result.incremental = first.type == atom("INCR");
     if (!result.incremental) {
-        result = {SelectionReply::Outcome::Answered, atomName(first.type), first.bytes, first.items, false};
+        result = {SelectionReply::Outcome::Answered, client.atomName(first.type), first.bytes, first.items, false};
         return result;
     }
     for (;;) {
         if (!awaitNewValue(property, deadline))
             return result;
-        Property chunk = readProperty(ownWindow, property, true);
+        const PropertyValue chunk = readProperty(display(), window(), property, true);
         if (chunk.bytes.empty() && chunk.items.empty())
             break;
-        result.type = atomName(chunk.type);
+        result.type = client.atomName(chunk.type);
         result.data += chunk.bytes;
     }
     result.outcome = SelectionReply::Outcome::Answered;
@@ -182,7 +127,7 @@ std::optional<std::vector<std::string>> ClipboardClient::targets(std::chrono::mi
         return std::nullopt;
     std::vector<std::string> names;
     for (long item : reply.items)
-        names.push_back(atomName(static_cast<Atom>(item)));
+        names.push_back(client.atomName(static_cast<Atom>(item)));
     return names;
 }
 
@@ -201,7 +146,7 @@ std::vector<std::optional<std::string>> ClipboardClient::convertMultiple(const s
     for (std::size_t i = 0; i < results.size() && 2 * i + 1 < answeredPairs->size(); ++i) {
         const auto partProperty = static_cast<Atom>((*answeredPairs)[2 * i + 1]);
         if (partProperty != None)
-            results[i] = readProperty(ownWindow, partProperty, true).bytes;
+            results[i] = readProperty(display(), window(), partProperty, true).bytes;
     }
     return results;
 }
@@ -212,71 +157,69 @@ std::optional<std::vector<long>> ClipboardClient::multipleAnswer(const std::vect
     const auto deadline = Clock::now() + timeout;
     const Atom multiple = atom("MULTIPLE");
     const Atom request = atom("QUORVEL_TEST_MULTIPLE");
-    XChangeProperty(display, ownWindow, request, atom("ATOM_PAIR"), 32, PropModeReplace,
+    XChangeProperty(display(), window(), request, atom("ATOM_PAIR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
-    XConvertSelection(display, clipboard, multiple, request, ownWindow, CurrentTime);
+    XConvertSelection(display(), clipboard, multiple, request, window(), CurrentTime);
     Atom property = None;
     if (!awaitNotify(multiple, deadline, property) || property == None)
         return std::nullopt;
-    return readProperty(ownWindow, property, true).items;
+    return readProperty(display(), window(), property, true).items;
 }
 
 bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     const Atom utf8 = atom("UTF8_STRING");
-    XConvertSelection(display, clipboard, utf8, atom(ReplyProperty), ownWindow, CurrentTime);
+    XConvertSelection(display(), clipboard, utf8, atom(ReplyProperty), window(), CurrentTime);
     Atom property = None;
     if (!awaitNotify(utf8, deadline, property) || property == None)
         return false;
-    if (readProperty(ownWindow, property, true).type != atom("INCR"))
+    if (readProperty(display(), window(), property, true).type != atom("INCR"))
         return false;
     if (!awaitNewValue(property, deadline))
         return false;
-    readProperty(ownWindow, property, true);
-    XFlush(display);
+    readProperty(display(), window(), property, true);
+    XFlush(display());
     return true;
 }
 
 bool ClipboardClient::resumeStalledRead(ClipboardClient& witness)
 {
     // The notice of the chunk that came while we stalled is old news.
-    XSync(display, False);
+    XSync(display(), False);
     XEvent stale;
-    while (XCheckTypedWindowEvent(display, ownWindow, PropertyNotify, &stale)) {
+    while (XCheckTypedWindowEvent(display(), window(), PropertyNotify, &stale)) {
     }
     const Atom property = atom(ReplyProperty);
-    readProperty(ownWindow, property, true);
-    XSync(display, False);
+    readProperty(display(), window(), property, true);
+    XSync(display(), False);
     // The owner learns of the deletion before it learns of the witness's request, so a chunk
     // it still sends is set, and its notice on its way to us, before the witness has its answer.
     witness.readText();
-    XSync(display, False);
+    XSync(display(), False);
     return awaitNewValue(property, Clock::now());
 }
 
 void ClipboardClient::requestWithoutWaiting()
 {
-    XConvertSelection(display, clipboard, atom("UTF8_STRING"), atom(ReplyProperty), ownWindow, CurrentTime);
-    XFlush(display);
+    XConvertSelection(display(), clipboard, atom("UTF8_STRING"), atom(ReplyProperty), window(), CurrentTime);
+    XFlush(display());
 }
 
 void ClipboardClient::vanish()
 {
-    XDestroyWindow(display, ownWindow);
-    XFlush(display);
-    ownWindow = None;
+    client.destroyWindow();
 }
 
 bool ClipboardClient::takeClipboard(const std::string& text)
 {
-    XSetSelectionOwner(display, clipboard, ownWindow, CurrentTime);
-    if (clipboardOwner() != ownWindow)
+    XSetSelectionOwner(display(), clipboard, window(), CurrentTime);
+    if (clipboardOwner() != window())
         return false;
     // A clear still queued ended an earlier ownership: the round trip above has brought in
     // everything sent before our take, and it must not end this one.
     XEvent earlierClear;
-    while (XCheckTypedWindowEvent(display, ownWindow, SelectionClear, &earlierClear)) {
+    while (XCheckTypedWindowEvent(display(), window(), SelectionClear, &earlierClear)) {
     }
     ownText = text;
     return true;
@@ -300,14 +243,14 @@ bool ClipboardClient::serveTextOnce(std::chrono::milliseconds timeout)
 
 Window ClipboardClient::clipboardOwner()
 {
-    return XGetSelectionOwner(display, clipboard);
+    return XGetSelectionOwner(display(), clipboard);
 }
 
 bool ClipboardClient::becomeClipboardManager()
 {
     const Atom manager = atom("CLIPBOARD_MANAGER");
-    XSetSelectionOwner(display, manager, ownWindow, CurrentTime);
-    return XGetSelectionOwner(display, manager) == ownWindow;
+    XSetSelectionOwner(display(), manager, window(), CurrentTime);
+    return XGetSelectionOwner(display(), manager) == window();
 }
 
 bool ClipboardClient::awaitSaveRequest(std::chrono::milliseconds timeout)
@@ -336,8 +279,8 @@ std::optional<std::string> ClipboardClient::keepSavedText(std::chrono::milliseco
         return std::nullopt;
     }
     std::vector<std::string> names;
-    for (long item : readProperty(saveRequest->requestor, saveRequest->property, false).items)
-        names.push_back(atomName(static_cast<Atom>(item)));
+    for (long item : readProperty(display(), saveRequest->requestor, saveRequest->property, false).items)
+        names.push_back(client.atomName(static_cast<Atom>(item)));
     std::optional<std::string> text;
     const std::vector<std::optional<std::string>> saved = convertMultiple(names, timeout);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -366,9 +309,9 @@ void ClipboardClient::claimSavedButKeepNothing()
 void ClipboardClient::forgeSelectionClear(Window owner)
 {
     XEvent clear{};
-    clear.xselectionclear = {SelectionClear, 0, True, display, owner, clipboard, CurrentTime};
-    XSendEvent(display, owner, False, NoEventMask, &clear);
-    XFlush(display);
+    clear.xselectionclear = {SelectionClear, 0, True, display(), owner, clipboard, CurrentTime};
+    XSendEvent(display(), owner, False, NoEventMask, &clear);
+    XFlush(display());
 }
 
 void ClipboardClient::answerManagerRequest(Atom property)
@@ -376,9 +319,9 @@ void ClipboardClient::answerManagerRequest(Atom property)
     if (!saveRequest)
         return;
     XEvent notify{};
-    notify.xselection = {SelectionNotify, 0, True, display, saveRequest->requestor, saveRequest->selection,
+    notify.xselection = {SelectionNotify, 0, True, display(), saveRequest->requestor, saveRequest->selection,
                          saveRequest->target, property, saveRequest->time};
-    XSendEvent(display, saveRequest->requestor, False, NoEventMask, &notify);
-    XFlush(display);
+    XSendEvent(display(), saveRequest->requestor, False, NoEventMask, &notify);
+    XFlush(display());
     saveRequest.reset();
 }

@@ -4,7 +4,7 @@
 // It answers requests for its own text only while it waits inside one of these calls.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "x_client.h"
 
 #include <chrono>
 #include <functional>
@@ -24,12 +24,9 @@ struct SelectionReply {
 class ClipboardClient {
 public:
     explicit ClipboardClient(const std::string& displayName);
-    ~ClipboardClient();
-    ClipboardClient(const ClipboardClient&) = delete;
-    ClipboardClient& operator=(const ClipboardClient&) = delete;
 
-    bool connected() const { return display != nullptr; }
-    Window window() const { return ownWindow; }
+    bool connected() const { return client.connected(); }
+    Window window() const { return client.window(); }
 
     // The clipboard's text as UTF8_STRING; nothing when refused or not answered in time.
     std::optional<std::string> readText(std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -43,7 +40,7 @@ public:
     // owner wrote it back, nothing when refused. The parts are left unread.
     std::optional<std::vector<long>> multipleAnswer(const std::vector<long>& pairs,
                                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    Atom atomNamed(const std::string& name) { return atom(name); }
+    Atom atomNamed(const std::string& name) const { return client.atom(name); }
 
     // Starts reading UTF8_STRING, takes the INCR notice and the first chunk, and reads no
     // further; false when the owner did not answer with INCR.
@@ -79,25 +76,18 @@ public:
     void forgeSelectionClear(Window owner);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = XClient::Clock;
 
-    struct Property {
-        Atom type = None;
-        std::string bytes;
-        std::vector<long> items;
-    };
-
-    Atom atom(const std::string& name);
-    std::string atomName(Atom atom);
+    Display* display() const { return client.display(); }
+    Atom atom(const std::string& name) const { return client.atom(name); }
+    // As XClient::nextEvent, serving requests for our own text on the way.
     bool nextEvent(XEvent& event, const std::function<bool(const XEvent&)>& wanted, Clock::time_point deadline);
     void serveOwnText(const XSelectionRequestEvent& request);
     void answerManagerRequest(Atom property);
     bool awaitNotify(Atom target, Clock::time_point deadline, Atom& property);
     bool awaitNewValue(Atom property, Clock::time_point deadline);
-    Property readProperty(Window owner, Atom property, bool remove);
 
-    Display* display = nullptr;
-    Window ownWindow = None;
+    XClient client;
     Atom clipboard = None;
     std::optional<std::string> ownText;            // while this client owns CLIPBOARD
     std::optional<XSelectionRequestEvent> saveRequest;

@@ -2,35 +2,22 @@
 
 #include <X11/extensions/Xfixes.h>
 
-#include <poll.h>
-
-ClipboardWatch::ClipboardWatch(const std::string& displayName) : display(XOpenDisplay(displayName.c_str()))
+ClipboardWatch::ClipboardWatch(const std::string& displayName) : client(displayName)
 {
     int errorBase = 0;
-    if (display && !XFixesQueryExtension(display, &eventBase, &errorBase)) {
-        XCloseDisplay(display);
-        display = nullptr;
-    }
-    if (!display)
+    if (!client.connected() || !XFixesQueryExtension(client.display(), &eventBase, &errorBase)) {
+        eventBase = -1;
         return;
-    XFixesSelectSelectionInput(display, DefaultRootWindow(display), XInternAtom(display, "CLIPBOARD", False),
+    }
+    XFixesSelectSelectionInput(client.display(), client.root(), client.atom("CLIPBOARD"),
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
-    XSync(display, False);
+    XSync(client.display(), False);
 }
 
-ClipboardWatch::~ClipboardWatch()
+void ClipboardWatch::collect()
 {
-    if (display)
-        XCloseDisplay(display);
-}
-
-void ClipboardWatch::collect(std::chrono::milliseconds wait)
-{
-    if (!XPending(display)) {
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(wait.count()));
-    }
+    Display* display = client.display();
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
@@ -46,13 +33,11 @@ void ClipboardWatch::collect(std::chrono::milliseconds wait)
 
 bool ClipboardWatch::awaitTakes(int count, std::chrono::milliseconds timeout)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = XClient::Clock::now() + timeout;
     while (unclaimed < count) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+        if (!client.awaitEvent(deadline))
             return false;
-        collect(left);
+        collect();
     }
     unclaimed -= count;
     return true;
@@ -60,12 +45,12 @@ bool ClipboardWatch::awaitTakes(int count, std::chrono::milliseconds timeout)
 
 int ClipboardWatch::takesSoFar()
 {
-    collect(std::chrono::milliseconds(0));
+    collect();
     return unclaimed;
 }
 
 int ClipboardWatch::timesEmptied()
 {
-    collect(std::chrono::milliseconds(0));
+    collect();
     return emptied;
 }

@@ -4,7 +4,7 @@
 // owner. Watches only; reading is elsewhere.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "x_client.h"
 
 #include <chrono>
 #include <string>
@@ -12,11 +12,8 @@
 class ClipboardWatch {
 public:
     explicit ClipboardWatch(const std::string& displayName);
-    ~ClipboardWatch();
-    ClipboardWatch(const ClipboardWatch&) = delete;
-    ClipboardWatch& operator=(const ClipboardWatch&) = delete;
 
-    bool connected() const { return display != nullptr; }
+    bool connected() const { return client.connected() && eventBase >= 0; }
 
     // Waits until `count` more takes have been seen since the last call; false, with the
     // takes seen so far counted, when fewer came within `timeout`.
@@ -28,10 +25,10 @@ public:
     int timesEmptied();
 
 private:
-    void collect(std::chrono::milliseconds wait);
+    void collect();   // the events queued so far
 
-    Display* display = nullptr;
-    int eventBase = 0;
+    XClient client;
+    int eventBase = -1;   // XFixes's first event code; -1 without the extension
     int unclaimed = 0;
     int emptied = 0;
 };

@@ -54,7 +54,7 @@ TEST(ConvertAgreesWithPicker, SameSwatchGivesTheSameTextInEveryFormat)
     ASSERT_TRUE(run.waitForMainWindow());
     ClipboardClient otherProgram(run.server().displayName);
     for (int format = 0; format < FormatCount; ++format) {
-        SCOPED_TRACE(FormatCaptions[format]);
+        SCOPED_TRACE(formatCaption(format));
         const std::vector<std::string> lines = paletteLines(OutputArguments[format]);
         ASSERT_EQ(lines.size(), 950u);
         clickAt(run, formatOption(format));
@@ -66,7 +66,7 @@ TEST(ConvertAgreesWithPicker, SameSwatchGivesTheSameTextInEveryFormat)
             SCOPED_TRACE(testing::Message() << "row " << swatch.row << ", column " << swatch.column << ": \""
                                             << expected << "\"");
             ASSERT_TRUE(otherProgram.takeClipboard("held by another program"));
-            clickAt(run, {13 * swatch.column + 6, 13 * swatch.row + 6});
+            clickAt(run, swatchCentre(swatch.row, swatch.column));
             std::optional<std::string> copied;
             EXPECT_TRUE(waitUntil([&] { return (copied = otherProgram.readText(1s)) == expected; }, ClipboardTimeout))
                 << "the picker copied " << (copied ? "\"" + *copied + "\"" : std::string("nothing"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
 #include "command_run.h"
 #include "x_session.h"
 
@@ -128,7 +129,7 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
          "quorvel-convert: --palette excludes COLOUR\n" + SeeHelp, 2},
         {"a format and a template", {"--format", "hex", "--template", "[R]"}, "", "",
          "quorvel-convert: --format excludes --template\n" + SeeHelp, 2},
-        {"the version", {"--version"}, "", "quorvel-convert 0.5\n", "", 0},
+        {"the version", {"--version"}, "", "quorvel-convert " QUORVEL_VERSION "\n", "", 0},
         {"a pick without a display", {"--pick"}, "", "",
          "quorvel-convert: cannot pick: there is no X display to pick from (DISPLAY is not set)\n", 1},
         {"a copy without a display", {"--copy", "--format", "hex", "#FFFFFF"}, "", "FFFFFF\n",

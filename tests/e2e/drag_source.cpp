@@ -1,20 +1,5 @@
 #include "drag_source.h"
 
-#include <poll.h>
-
-DragSource::DragSource(const std::string& displayName) : display(XOpenDisplay(displayName.c_str()))
-{
-    if (display)
-        ownWindow = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
-                                  CopyFromParent, 0, nullptr);
-}
-
-DragSource::~DragSource()
-{
-    if (display)
-        XCloseDisplay(display);
-}
-
 void DragSource::send(Window target, const char* message, long second, long third, long fourth, long fifth)
 {
     XEvent event{};
@@ -22,34 +7,32 @@ void DragSource::send(Window target, const char* message, long second, long thir
     event.xclient.window = target;
     event.xclient.message_type = atom(message);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ownWindow);
+    event.xclient.data.l[0] = static_cast<long>(client.window());
     event.xclient.data.l[1] = second;
     event.xclient.data.l[2] = third;
     event.xclient.data.l[3] = fourth;
     event.xclient.data.l[4] = fifth;
-    XSendEvent(display, target, False, NoEventMask, &event);
-    XFlush(display);
+    XSendEvent(client.display(), target, False, NoEventMask, &event);
+    XFlush(client.display());
 }
 
 bool DragSource::awaitMessage(const char* message, XEvent& event, Clock::time_point deadline)
 {
     const Atom wanted = atom(message);
-    for (;;) {
-        while (XPending(display) > 0) {
-            XNextEvent(display, &event);
-            if (event.type == SelectionRequest && event.xselectionrequest.target == atom("UTF8_STRING"))
+    const Atom utf8 = atom("UTF8_STRING");
+    return client.nextEvent(
+        event,
+        [&](const XEvent& candidate) {
+            return !owner->concerns(candidate) && candidate.type == ClientMessage &&
+                   candidate.xclient.message_type == wanted;
+        },
+        deadline,
+        [&](const XEvent& passing) {
+            if (passing.type == SelectionRequest && passing.xselectionrequest.target == utf8)
                 textAsked = true;
-            if (owner->concerns(event))
-                owner->handle(event);
-            else if (event.type == ClientMessage && event.xclient.message_type == wanted)
-                return true;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left));
-    }
+            if (owner->concerns(passing))
+                owner->handle(passing);
+        });
 }
 
 DropResult DragSource::drop(Window target, int rootX, int rootY, const std::string& dragged,
@@ -58,7 +41,7 @@ DropResult DragSource::drop(Window target, int rootX, int rootY, const std::stri
     const auto deadline = Clock::now() + timeout;
     textAsked = false;
     DropResult result;
-    owner = std::make_unique<platform::SelectionServer>(display, atom("XdndSelection"));
+    owner = std::make_unique<platform::SelectionServer>(client.display(), atom("XdndSelection"));
     if (!owner->take(dragged))
         return result;
     constexpr long Version = 5;

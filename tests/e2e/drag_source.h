@@ -5,8 +5,7 @@
 #pragma once
 
 #include "platform/x11/selection_server.h"
-
-#include <X11/Xlib.h>
+#include "x_client.h"
 
 #include <chrono>
 #include <memory>
@@ -20,12 +19,9 @@ struct DropResult {
 
 class DragSource {
 public:
-    explicit DragSource(const std::string& displayName);
-    ~DragSource();
-    DragSource(const DragSource&) = delete;
-    DragSource& operator=(const DragSource&) = delete;
+    explicit DragSource(const std::string& displayName) : client(displayName) {}
 
-    bool connected() const { return display != nullptr; }
+    bool connected() const { return client.connected(); }
 
     // Drags `text` onto `target` (a window that announces XdndAware) at the screen point
     // (rootX, rootY) and drops it there.
@@ -33,15 +29,14 @@ public:
                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = XClient::Clock;
 
-    Atom atom(const char* name) { return XInternAtom(display, name, False); }
+    Atom atom(const char* name) const { return client.atom(name); }
     void send(Window target, const char* message, long second, long third, long fourth, long fifth);
     // The next ClientMessage `message` to our window; serves the text on the way.
     bool awaitMessage(const char* message, XEvent& event, Clock::time_point deadline);
 
-    Display* display = nullptr;
-    Window ownWindow = None;
+    XClient client;
     std::unique_ptr<platform::SelectionServer> owner;   // of XdndSelection
     bool textAsked = false;
 };

@@ -58,9 +58,9 @@ TEST_P(EachEndSignal, EndsAsACloseDoesAndTheTextStaysOnTheClipboard)
     }
     ASSERT_TRUE(pick(Row, Column));
     if (row.infoWindowOpen) {
-        clickAt(InfoButton);
+        clickAt(run, controlCentre(InfoButton));
         // Once it shows, the program has disabled the main window too.
-        ASSERT_TRUE(waitUntil([&] { return findWindowByTitle(run.display(), "INFO - QUORVEL").has_value(); },
+        ASSERT_TRUE(waitUntil([&] { return findWindowByTitle(run.display(), InfoWindowTitle).has_value(); },
                               WindowTimeout));
     }
 

@@ -15,7 +15,7 @@ constexpr int DescribedDifferences = 10;
 
 }  // namespace
 
-Rgb expectedGridPixel(int x, int y, std::optional<GridPoint> marker)
+Rgb expectedGridPixel(int x, int y, std::optional<ClientPoint> marker)
 {
     if (marker && std::abs(x - marker->x) <= MarkerReach && std::abs(y - marker->y) <= MarkerReach) {
         const char drawn = MarkerPattern[y - marker->y + MarkerReach][x - marker->x + MarkerReach];
@@ -28,7 +28,7 @@ Rgb expectedGridPixel(int x, int y, std::optional<GridPoint> marker)
     return {redOf(colour), greenOf(colour), blueOf(colour)};
 }
 
-std::string gridDifferences(const ScreenBlock& grid, std::optional<GridPoint> marker)
+std::string gridDifferences(const ScreenBlock& grid, std::optional<ClientPoint> marker)
 {
     std::ostringstream described;
     int differences = 0;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -22,19 +21,11 @@ inline constexpr std::array<std::string_view, 7> MarkerPattern = {
     "..BBB..",
 };
 
-struct GridPoint {
-    int x = 0;
-    int y = 0;
-};
-inline std::ostream& operator<<(std::ostream& out, GridPoint point)   // "(12, 40)"
-{
-    return out << "(" << point.x << ", " << point.y << ")";
-}
-
+// The grid lies at the client area's top-left corner, so its points are client points.
 // The grid's pixel at (x, y): the palette entry's colour, black on a gap line, or the
 // marker's own where a marker centred at `marker` covers it.
-Rgb expectedGridPixel(int x, int y, std::optional<GridPoint> marker = std::nullopt);
+Rgb expectedGridPixel(int x, int y, std::optional<ClientPoint> marker = std::nullopt);
 
 // The pixels of `grid` (a block read at the grid's top-left corner) that differ from the
 // expectation, the first few described; empty when it shows the grid exactly.
-std::string gridDifferences(const ScreenBlock& grid, std::optional<GridPoint> marker);
+std::string gridDifferences(const ScreenBlock& grid, std::optional<ClientPoint> marker);

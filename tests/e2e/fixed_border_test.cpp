@@ -15,10 +15,7 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
-constexpr int InfoButtonX = 285;   // in the main window's client area
-constexpr int InfoButtonY = 640;
 
 class FixedBorder : public testing::TestWithParam<WindowManager> {
 protected:
@@ -73,7 +70,7 @@ TEST_P(FixedBorder, CornerDragLeavesEitherWindowAtItsSize)
     }
     {
         SCOPED_TRACE("info window");
-        run.movePointerTo(InfoButtonX, InfoButtonY);
+        run.movePointerTo(controlCentre(InfoButton));
         clickButton(display());
         std::optional<Window> info;
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display(), InfoWindowTitle)).has_value(); },

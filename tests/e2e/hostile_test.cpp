@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr auto WindowTimeout = 10s;
 constexpr auto BurstTimeout = 30s;
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
-constexpr ClientPoint DonateButton{315, 500};   // in the info window
 
 class HostileTest : public PickerFixture {};
 
@@ -60,7 +58,7 @@ TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
     };
     const int row = 4;       // base FF8000 lightened three tenths: (255, 166, 77)
     const int column = 12;
-    clickAt(formatOption(YourStringFormat));
+    clickAt(run, controlCentre(FormatYourStringOption));
     for (const TemplateCase& templateCase : cases) {
         SCOPED_TRACE(templateCase.what);
         ASSERT_TRUE(pasteTemplate(templateCase.text));
@@ -77,7 +75,7 @@ TEST_F(HostileTest, TemplatesOfAnySizeAndCharacterAreCopiedWhole)
 
 TEST_F(HostileTest, ClipboardTakenByAnotherClientBetweenPicksIsTakenBackByTheNextPick)
 {
-    clickAt(formatOption(HexFormat));
+    clickAt(run, controlCentre(FormatHexOption));
     std::mt19937 random(7);
     std::uniform_int_distribution<int> rowOf(0, PaletteRows - 1);
     std::uniform_int_distribution<int> columnOf(0, PaletteColumns - 1);
@@ -106,7 +104,7 @@ TEST_F(HostileTest, ClipboardTakenByAnotherClientBetweenPicksIsTakenBackByTheNex
 TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNotHurtIt)
 {
     const std::string templateText = repeatedTo("[R],[G],[B] [H-R][H-G][H-B] ", 1 << 20);
-    clickAt(formatOption(YourStringFormat));
+    clickAt(run, controlCentre(FormatYourStringOption));
     ASSERT_TRUE(pasteTemplate(templateText));
     ASSERT_TRUE(pick(30, 4));
     const std::string expected = reference::expandTemplate(templateText, paletteColor(30, 4));
@@ -205,7 +203,7 @@ TEST(HostileServer, XServerKilledWhileRunningEndsItPromptlyWithAMessageAndNothin
         {"idle", [](XServer&, Window) { return true; }},
         {"info window open",
          [](XServer& server, Window main) {
-             clickInClient(server.display, main, InfoButton);
+             clickInClient(server.display, main, controlCentre(InfoButton));
              return waitUntil([&] { return findWindowByTitle(server.display, InfoWindowTitle).has_value(); },
                               WindowTimeout);
          }},
@@ -269,7 +267,7 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
     for (int cycle = 0; cycle < 50; ++cycle) {
         const CloseRequest& closeWay = closeWays[cycle % std::size(closeWays)];
         SCOPED_TRACE("cycle " + std::to_string(cycle) + ", closed by " + closeWay.how);
-        clickAt(InfoButton);
+        clickAt(run, controlCentre(InfoButton));
         std::optional<Window> info;
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display, InfoWindowTitle)).has_value(); },
                               WindowTimeout));
@@ -298,15 +296,15 @@ TEST_F(HostileTest, InfoWindowOpenedAndClosedFiftyTimesInARowLeavesNothingBehind
 
 TEST_F(HostileTest, DoubleClickOnInfoOpensOneWindowAndADoubleEscapeClosesOnlyIt)
 {
-    clickAt(InfoButton);
-    clickAt(InfoButton);
+    clickAt(run, controlCentre(InfoButton));
+    clickAt(run, controlCentre(InfoButton));
     std::optional<Window> info;
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                           WindowTimeout));
     ASSERT_TRUE(waitUntil([&] { return activeWindow(run.display()) == *info; }, WindowTimeout));
     // DONATE's address is handed over only after both clicks have been handled, and the window
     // manager has then been asked to show any window they opened.
-    clickInClient(run.display(), *info, DonateButton);
+    clickInClient(run.display(), *info, controlCentre(DonateButton));
     ASSERT_TRUE(waitUntil([&] { return !links.recordedArguments().empty(); }, WindowTimeout))
         << "DONATE handed nothing over";
     ASSERT_TRUE(windowManagerCaughtUp(run.display()));
@@ -348,14 +346,14 @@ TEST_F(HostileTest, DoubleAndRapidClicksCopyOnceEachAndLeaveOneMarker)
     for (const ClickCase& clickCase : cases) {
         SCOPED_TRACE(clickCase.what);
         for (const Swatch& swatch : clickCase.clicks)
-            clickAt(swatchCentre(swatch.row, swatch.column));
+            clickAt(run, swatchCentre(swatch.row, swatch.column));
         EXPECT_TRUE(watch.awaitTakes(static_cast<int>(clickCase.clicks.size()), BurstTimeout))
             << "fewer copies than clicks: " << watch.takesSoFar() << " left over";
         const Swatch last = clickCase.clicks.back();
         EXPECT_TRUE(clipboardHolds(reference::formatText(0, paletteColor(last.row, last.column), "")));
         // A click beside the palette copies nothing and leaves the marker; the info window's
         // opening and closing after it shows that the program has handled every click.
-        clickAt(PanelBackground);
+        clickAt(run, PanelBackground);
         ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
         EXPECT_EQ(watch.takesSoFar(), 0) << "more copies than clicks on swatches";
         EXPECT_TRUE(gridShowsMarkerOn(last.row, last.column));

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 5s;
 constexpr auto ReactionTimeout = 2s;
 constexpr auto ClipboardTimeout = 5s;
@@ -35,14 +34,12 @@ constexpr Rgb Black{0, 0, 0};
 constexpr Rgb LinkBlue{0, 0, 255};
 
 // Client areas of the main window's INFO button and of the info window's links.
-constexpr ScreenRect InfoButtonBox{260, 630, 50, 20};
-constexpr ScreenRect WebLinkBox{5, 485, 240, 15};
-constexpr ScreenRect EmailLinkBox{5, 500, 190, 15};
-constexpr ScreenRect DonateButtonBox{280, 490, 70, 20};   // the last control drawn
+constexpr ScreenRect InfoButtonBox = controlBox(InfoButton);
+constexpr ScreenRect WebLinkBox = controlBox(WebPageLink);
+constexpr ScreenRect EmailLinkBox = controlBox(EmailLink);
+constexpr ScreenRect DonateButtonBox = controlBox(DonateButton);   // the last control drawn
 
-// The pure red swatch (row 0, column 9) and what a pick copies there in the initial format.
-constexpr int RedSwatchX = 123;
-constexpr int RedSwatchY = 6;
+// What a pick on the pure red swatch copies in the initial format.
 constexpr std::string_view RedInInitialFormat = "255,0,0";
 
 constexpr std::string_view OtherProgramsText = "kept by another program";
@@ -67,10 +64,11 @@ protected:
     {
         return {run.client().x + clientX, run.client().y + clientY};
     }
+    ScreenPoint onScreen(ClientPoint point) const { return onScreen(point.x, point.y); }
 
     ScreenPoint infoButtonCentre() const
     {
-        return onScreen(InfoButtonBox.x + InfoButtonBox.width / 2, InfoButtonBox.y + InfoButtonBox.height / 2);
+        return onScreen(controlCentre(InfoButton));
     }
 
     std::optional<Window> infoWindow() const { return findWindowByTitle(display(), InfoWindowTitle); }
@@ -80,6 +78,7 @@ protected:
         const ScreenRect client = clientArea(display(), info);
         return {client.x + clientX, client.y + clientY};
     }
+    ScreenPoint inInfoWindow(Window info, ClientPoint point) const { return inInfoWindow(info, point.x, point.y); }
 
     std::optional<Window> activeWindow() const
     {
@@ -162,7 +161,7 @@ protected:
         if (!windowManagerCaughtUp(display()))
             return testing::AssertionFailure() << "the window manager did not answer";
         const std::size_t handedOver = links.recordedArguments().size();
-        clickAt(display(), inInfoWindow(info, DonateButtonBox.x + 35, DonateButtonBox.y + 10));
+        clickAt(display(), inInfoWindow(info, controlCentre(DonateButton)));
         if (!waitUntil([&] { return links.recordedArguments().size() > handedOver; }, WindowTimeout))
             return testing::AssertionFailure() << "DONATE handed nothing to the link handler";
         return testing::AssertionSuccess();
@@ -173,7 +172,7 @@ protected:
     // Picks the pure red swatch and waits until its text reaches the clipboard.
     testing::AssertionResult pickingRedCopiesIt(ClipboardClient& reader)
     {
-        clickAt(display(), onScreen(RedSwatchX, RedSwatchY));
+        clickAt(display(), onScreen(RedSwatchCentre));
         std::optional<std::string> held;
         if (waitUntil([&] { return (held = reader.readText(1s)) == RedInInitialFormat; }, ClipboardTimeout))
             return testing::AssertionSuccess();
@@ -341,7 +340,7 @@ TEST_F(InfoWindowTest, WhileOpenNothingElseReachesTheProgram)
         std::function<void()> perform;
     };
     const Attempt attempts[] = {
-        {"click on the main window's red swatch", [&] { clickAt(display(), onScreen(RedSwatchX, RedSwatchY)); }},
+        {"click on the main window's red swatch", [&] { clickAt(display(), onScreen(RedSwatchCentre)); }},
         {"click on the main window's INFO", [&] { clickAt(display(), infoButtonCentre()); }},
         {"click on the main window's close button",
          [&] {

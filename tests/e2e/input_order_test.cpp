@@ -20,16 +20,11 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
 constexpr auto HoverTimeout = 5s;
 
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb LinkBlue{0, 0, 255};
-
-// The info window's two links, in its client area.
-constexpr ScreenRect WebLinkBox{5, 485, 240, 15};
-constexpr ScreenRect EmailLinkBox{5, 500, 190, 15};
 
 // White, in the grid's bottom-right corner: an info window opened with the pointer there
 // lies wholly on the screen, its links to the left of the pointer.
@@ -63,7 +58,7 @@ protected:
         const ProgramHold hold(run.pid());
         ASSERT_TRUE(hold.holding()) << "the program could not be held";
         for (const ClientPoint& point : clicks)
-            clickAt(point);
+            clickAt(run, point);
     }
 
     std::optional<Window> awaitInfoWindow()
@@ -107,7 +102,7 @@ protected:
 
 TEST_F(InputOrderTest, ClicksInOneBatchAreHandledInOrderEachWhereItWasMade)
 {
-    const ClientPoint infoButton = InfoButton;
+    const ClientPoint infoButton = controlCentre(InfoButton);
     const ClientPoint white = swatchCentre(WhiteRow, WhiteColumn);
     const ClientPoint red = swatchCentre(RedRow, RedColumn);
     struct Batch {
@@ -119,7 +114,7 @@ TEST_F(InputOrderTest, ClicksInOneBatchAreHandledInOrderEachWhereItWasMade)
     };
     // The first batch changes the format: every later pick copies in "HEX".
     const Batch batches[] = {
-        {"a swatch, then another format", {red, formatOption(HexFormat)}, false, "255,0,0", "FFFFFF"},
+        {"a swatch, then another format", {red, controlCentre(FormatHexOption)}, false, "255,0,0", "FFFFFF"},
         {"INFO, then a swatch", {infoButton, white}, true, nullptr, "FFFFFF"},
         {"INFO twice, then a swatch", {infoButton, infoButton, white}, true, nullptr, "FFFFFF"},
     };
@@ -130,12 +125,12 @@ TEST_F(InputOrderTest, ClicksInOneBatchAreHandledInOrderEachWhereItWasMade)
         if (batch.opensInfoWindow) {
             const std::optional<Window> info = awaitInfoWindow();
             ASSERT_TRUE(info) << "INFO opened no window";
-            ASSERT_TRUE(handledAllBefore(*info, WebLinkBox));
+            ASSERT_TRUE(handledAllBefore(*info, controlBox(WebPageLink)));
             EXPECT_EQ(titledWindows(run.display()).size(), 2u) << "not exactly one info window beside the main window";
             EXPECT_EQ(newCopies(), 0) << "the swatch clicked after INFO was picked";
             // A click on the main window now, where the info window leaves it uncovered.
-            clickAt(red);
-            ASSERT_TRUE(handledAllBefore(*info, EmailLinkBox));
+            clickAt(run, red);
+            ASSERT_TRUE(handledAllBefore(*info, controlBox(EmailLink)));
             EXPECT_EQ(newCopies(), 0) << "the main window took a pick with the info window open";
             ASSERT_TRUE(closesBackToTheMainWindow(*info));
         } else {
@@ -152,12 +147,12 @@ TEST_F(InputOrderTest, ClicksInOneBatchAreHandledInOrderEachWhereItWasMade)
 // of it is read at once, the link under the pointer where it comes to rest must light up.
 TEST_F(InputOrderTest, LinkUnderAPointerAtRestAfterDenseMotionTurnsBlueAndStaysBlue)
 {
-    clickAt(InfoButton);
+    clickAt(run, controlCentre(InfoButton));
     const std::optional<Window> info = awaitInfoWindow();
     ASSERT_TRUE(info) << "INFO opened no window";
     const ScreenRect client = clientArea(run.display(), *info);
     const auto moveInInfoWindow = [&](int x, int y) { movePointer(run.display(), client.x + x, client.y + y); };
-    const auto webLinkShows = [&](LinkLook look) { return linkLook(run.display(), *info, WebLinkBox) == look; };
+    const auto webLinkShows = [&](LinkLook look) { return linkLook(run.display(), *info, controlBox(WebPageLink)) == look; };
 
     constexpr int Rounds = 10;
     constexpr int MotionsAcrossTheHelp = 400;

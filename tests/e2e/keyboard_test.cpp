@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
 constexpr int WhiteRow = 49;
 constexpr int WhiteColumn = 18;

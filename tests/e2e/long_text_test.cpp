@@ -50,8 +50,9 @@ TEST_F(LongTextTest, LongTextsAreCopiedWholeAndTheLabelShowsTheirStart)
     };
     const int row = 4;       // base FF8000 lightened three tenths: (255, 166, 77)
     const int column = 12;
-    clickAt(formatOption(YourStringFormat));
-    ScreenBlock startShown = run.blockAt(LastCopyLabel);
+    constexpr ScreenRect Label = controlBox(LastCopyLabel);
+    clickAt(run, controlCentre(FormatYourStringOption));
+    ScreenBlock startShown = run.blockAt(Label);
     for (const LongTextCase& longText : cases) {
         SCOPED_TRACE(longText.what);
         ASSERT_TRUE(pasteTemplate(longText.startTemplate));
@@ -59,7 +60,7 @@ TEST_F(LongTextTest, LongTextsAreCopiedWholeAndTheLabelShowsTheirStart)
         EXPECT_TRUE(clipboardHolds(reference::expandTemplate(longText.startTemplate, paletteColor(row, column))));
         // Each case's start differs from the text shown before it.
         const ScreenBlock shownBefore = startShown;
-        ASSERT_TRUE(waitUntil([&] { startShown = run.blockAt(LastCopyLabel);
+        ASSERT_TRUE(waitUntil([&] { startShown = run.blockAt(Label);
                                     return startShown != shownBefore && showsSomething(startShown); },
                               RedrawTimeout))
             << "the label never showed the short text";
@@ -73,9 +74,9 @@ TEST_F(LongTextTest, LongTextsAreCopiedWholeAndTheLabelShowsTheirStart)
         // The label must look as it did, so it is read once the program has drawn after the
         // copy; and where the info window lay, once the program has drawn there again.
         ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
-        waitUntil([&] { return run.blockAt(LastCopyLabel) == startShown && gridShowsMarkerOn(row, column); },
+        waitUntil([&] { return run.blockAt(Label) == startShown && gridShowsMarkerOn(row, column); },
                   RedrawTimeout);
-        EXPECT_EQ(run.blockAt(LastCopyLabel), startShown) << "the label does not show the start of the text";
+        EXPECT_EQ(run.blockAt(Label), startShown) << "the label does not show the start of the text";
         EXPECT_TRUE(gridShowsMarkerOn(row, column));
     }
 }

@@ -22,10 +22,7 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
-constexpr int InfoButtonX = 285;   // in the main window's client area
-constexpr int InfoButtonY = 640;
 
 bool isViewable(Display* display, Window window)
 {
@@ -38,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(run.waitForMainWindow());
-        run.movePointerTo(InfoButtonX, InfoButtonY);
+        run.movePointerTo(controlCentre(InfoButton));
         ASSERT_TRUE(clickButton(display()));
         ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display(), InfoWindowTitle)).has_value(); },
                               WindowTimeout))

@@ -52,7 +52,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "quorvel-paste-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
-        clickAt(formatOption(YourStringFormat));
+        clickAt(run, controlCentre(FormatYourStringOption));
     }
 
     void TearDown() override
@@ -86,7 +86,7 @@ protected:
     // The field emptied and then holding `typed`, the cursor after it.
     void setField(const std::string& typed)
     {
-        clickAt(TemplateField);
+        clickAt(run, controlCentre(TemplateField));
         pressKeys(run.display(), {XK_Control_L, XK_a});
         pressKeys(run.display(), {XK_BackSpace});
         ASSERT_TRUE(typeText(run.display(), typed));
@@ -131,7 +131,8 @@ TEST_F(PasteTest, MiddleButtonPastesALongPrimarySelection)
     const std::string pasted = templateOf(2 << 20);
     setField("");   // before the other client takes PRIMARY: selecting all in the field would take it
     ASSERT_TRUE(startOwner(pasted, "PRIMARY"));
-    run.movePointerTo(TemplateField.x, TemplateField.y);
+    const ClientPoint field = controlCentre(TemplateField);
+    run.movePointerTo(field);
     ASSERT_TRUE(clickButton(run.display(), 2));
     ASSERT_TRUE(pickCopiesExpansionOf(pasted));
 }
@@ -142,8 +143,8 @@ TEST_F(PasteTest, ALongTextDroppedOnTheFieldGoesInWhereItFalls)
     setField("[G]");
     DragSource source(run.server().displayName);
     ASSERT_TRUE(source.connected());
-    const DropResult result = source.drop(run.mainWindow(), run.client().x + TemplateField.x,
-                                          run.client().y + TemplateField.y, dropped);
+    const ClientPoint field = controlCentre(TemplateField);
+    const DropResult result = source.drop(run.mainWindow(), run.client().x + field.x, run.client().y + field.y, dropped);
     EXPECT_TRUE(result.accepted);
     EXPECT_TRUE(result.textAsked);
     EXPECT_TRUE(result.finished);

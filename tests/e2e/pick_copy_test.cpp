@@ -43,7 +43,7 @@ constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 
 constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
-constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
+constexpr ScreenRect LastCopyBox = controlBox(LastCopyLabel);
 
 const std::string OtherProgramsText = "held by another program";
 
@@ -67,7 +67,7 @@ protected:
     }
 
     // Another program takes the clipboard first, so that only this click can put `expected` there.
-    testing::AssertionResult clickCopies(Point point, const std::string& expected)
+    testing::AssertionResult clickCopies(ClientPoint point, const std::string& expected)
     {
         if (!otherProgram->takeClipboard(OtherProgramsText))
             return testing::AssertionFailure() << "the other program could not take the clipboard";
@@ -92,9 +92,9 @@ protected:
     }
 
     // Nothing, with the failure reported, when the readout could not be read.
-    std::optional<ScreenBlock> readoutAt(Point point) const
+    std::optional<ScreenBlock> readoutAt(ClientPoint point) const
     {
-        run.movePointerTo(point.x, point.y);
+        run.movePointerTo(point);
         return handledReadout(run);
     }
 
@@ -104,7 +104,7 @@ protected:
     {
         const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
         ScreenBlock label;
-        EXPECT_TRUE(waitUntil([&] { label = run.blockAt(LastCopyLabel);
+        EXPECT_TRUE(waitUntil([&] { label = run.blockAt(LastCopyBox);
                                     return label != before && showsSomething(label, face) == withText; },
                               RedrawTimeout))
             << "the last-copy label never showed the copy; it shows " << label;
@@ -117,8 +117,8 @@ protected:
 
 struct SwatchTexts {
     const char* colour;
-    Point click;                                    // anywhere in the swatch
-    std::array<std::string, FormatCount> texts;     // in the order of FormatCaptions
+    ClientPoint click;                             // anywhere in the swatch
+    std::array<std::string, FormatCount> texts;    // in the order of the format options
 };
 
 // rgByte = r5 * 8 + g6 / 8, gbByte = (g6 % 8) * 32 + b5, with r5 = round(red * 31 / 255),
@@ -150,7 +150,7 @@ const SwatchTexts PaletteSwatches[] = {
 TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
 {
     const Rgb face = run.pixelAt(PanelBackground.x, PanelBackground.y);
-    ScreenBlock label = run.blockAt(LastCopyLabel);
+    ScreenBlock label = run.blockAt(LastCopyBox);
     EXPECT_FALSE(showsSomething(label, face)) << "the last-copy label shows text before a copy";
     struct Shown {
         std::string text;
@@ -161,7 +161,7 @@ TEST_F(PickCopyTest, EachFormatCopiesThePickedSwatchAndShowsItUnderTheGrid)
         clickAt(run, formatOption(format));
         for (const SwatchTexts& swatch : PaletteSwatches) {
             const std::string& expected = swatch.texts[format];
-            SCOPED_TRACE(std::string(FormatCaptions[format]) + ", " + swatch.colour + ": \"" + expected + "\"");
+            SCOPED_TRACE(std::string(formatCaption(format)) + ", " + swatch.colour + ": \"" + expected + "\"");
             ASSERT_TRUE(clickCopies(swatch.click, expected));
 
             label = lastCopyLabelAfter(label, true);
@@ -181,7 +181,7 @@ TEST_F(PickCopyTest, GapLinesPickTheirSwatch)
 {
     struct ClickCase {
         const char* where;
-        Point click;
+        ClientPoint click;
         const char* expected;
     };
     const ClickCase cases[] = {
@@ -228,7 +228,7 @@ std::string expectedSketch(bool marked)
 // last pick on the clipboard, in the last-copy label and under the marker.
 TEST_F(PickCopyTest, ClicksBesideThePaletteCopyNothing)
 {
-    const Point outside[] = {
+    const ClientPoint outside[] = {
         {247, 300},        // first column right of the palette
         {100, 650},        // first row below it
         {320, 710},        // right margin, at the bottom
@@ -244,19 +244,19 @@ TEST_F(PickCopyTest, ClicksBesideThePaletteCopyNothing)
     const auto markedOrange = [&] {
         return sketchAroundCentre(run.blockAt(AroundOrange), Orange) == expectedSketch(true);
     };
-    const ScreenBlock empty = run.blockAt(LastCopyLabel);
+    const ScreenBlock empty = run.blockAt(LastCopyBox);
     ASSERT_TRUE(clickCopies({58, 19}, "128,16,0"));
     const ScreenBlock label = lastCopyLabelAfter(empty, true);
-    run.movePointerTo(PanelBackground.x, PanelBackground.y);
+    run.movePointerTo(PanelBackground);
     ASSERT_TRUE(waitUntil(markedOrange, RedrawTimeout));
-    for (Point click : outside) {
+    for (ClientPoint click : outside) {
         SCOPED_TRACE(testing::Message() << "click at " << click);
         clickAt(run, click);
         // The info window opening and closing after it shows that the program handled the click.
         ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::ClickOnInfo));
         EXPECT_EQ(otherProgram->readText(), "128,16,0");
         // Where the info window lay is drawn again after it closes.
-        EXPECT_TRUE(waitUntil([&] { return run.blockAt(LastCopyLabel) == label; }, RedrawTimeout));
+        EXPECT_TRUE(waitUntil([&] { return run.blockAt(LastCopyBox) == label; }, RedrawTimeout));
         EXPECT_TRUE(waitUntil(markedOrange, RedrawTimeout));
     }
 }
@@ -264,19 +264,19 @@ TEST_F(PickCopyTest, ClicksBesideThePaletteCopyNothing)
 TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
 {
     struct MarkedSwatch {
-        Point centre;
+        ClientPoint centre;
         Rgb colour;
     };
     const MarkedSwatch orange{{58, 19}, {128, 16, 0}};     // row 1, column 4
     const MarkedSwatch darkRed{{6, 6}, {26, 0, 0}};        // row 0, column 0
-    const MarkedSwatch white{{240, 643}, White};           // row 49, column 18
+    const MarkedSwatch white{WhiteSwatchCentre, White};
     const MarkedSwatch swatches[] = {orange, darkRed, white};
 
     struct PickStep {
         const char* what;
-        Point click;
+        ClientPoint click;
         const char* copied;
-        Point markerCentre;
+        ClientPoint markerCentre;
     };
     const PickStep steps[] = {
         {"top-left pixel of row 1, column 4", {52, 13}, "128,16,0", orange.centre},
@@ -298,7 +298,7 @@ TEST_F(PickCopyTest, MarkerStandsOnThePickedSwatchOnlyAndLeavesItsColourBehind)
     for (const PickStep& step : steps) {
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(clickCopies(step.click, step.copied));
-        run.movePointerTo(PanelBackground.x, PanelBackground.y);
+        run.movePointerTo(PanelBackground);
         // Some steps must leave the grid as it was: what shows is read once the program has
         // painted after the pick, and where the info window lay, once it has painted again.
         ASSERT_TRUE(infoWindowOpensAndCloses(run, InfoOpening::SpaceOnInfo));
@@ -316,21 +316,21 @@ TEST_F(PickCopyTest, TypedTemplateTakesEffectAtTheNextCopyAndShowsLiterally)
 {
     struct TemplateCase {
         const char* typed;
-        Point swatch;
+        ClientPoint swatch;
         const char* expected;
     };
     const TemplateCase cases[] = {
-        {"mail", {240, 643}, "mail"},                                            // white
-        {"mail@host & [R]-[H-G]", {240, 643}, "mail@host & 255-FF"},
-        {"[R][r][16BW][16bW]", {240, 643}, "255[r][16BW]65535"},               // only the exact case
+        {"mail", WhiteSwatchCentre, "mail"},
+        {"mail@host & [R]-[H-G]", WhiteSwatchCentre, "mail@host & 255-FF"},
+        {"[R][r][16BW][16bW]", WhiteSwatchCentre, "255[r][16BW]65535"},   // only the exact case
         {"[RG[G]]", {58, 19}, "128"},   // (128, 16, 0): "[G]" gives 16, and "[RG16]" then gives 128
-        {"", {240, 643}, ""},
+        {"", WhiteSwatchCentre, ""},
     };
-    std::vector<ScreenBlock> labels{run.blockAt(LastCopyLabel)};   // before any copy
-    clickAt(run, formatOption(YourStringFormat));
+    std::vector<ScreenBlock> labels{run.blockAt(LastCopyBox)};   // before any copy
+    clickAt(run, controlCentre(FormatYourStringOption));
     for (const TemplateCase& typed : cases) {
         SCOPED_TRACE(testing::Message() << "template \"" << typed.typed << "\"");
-        clickAt(run, TemplateField);
+        clickAt(run, controlCentre(TemplateField));
         pressKeys(run.display(), {XK_Control_L, XK_a});
         pressKeys(run.display(), {XK_BackSpace});
         ASSERT_TRUE(typeText(run.display(), typed.typed)) << "a character has no key on the server";
@@ -351,7 +351,7 @@ TEST_F(PickCopyTest, EveryWildcardCopiesWhatDisplayCodeTakes)
         "{0x[H-TRG16], 0x[H-TGB16]} swap565 0x[H-T16bS] bgr565 0x[H-TBGR16]";
     struct SwatchCase {
         const char* colour;
-        Point click;
+        ClientPoint click;
         const char* expected;
     };
     const SwatchCase cases[] = {
@@ -365,8 +365,8 @@ TEST_F(PickCopyTest, EveryWildcardCopiesWhatDisplayCodeTakes)
          "240,240,240 #F0F0F0 61309 239,125 fill(0xEF7D); {0xEF, 0x7D} swap 0x7DEF bgr 0xEF7D color565 0xF79E "
          "63390 247,158 {0xF7, 0x9E} swap565 0x9EF7 bgr565 0xF79E"},
     };
-    clickAt(run, formatOption(YourStringFormat));
-    clickAt(run, TemplateField);
+    clickAt(run, controlCentre(FormatYourStringOption));
+    clickAt(run, controlCentre(TemplateField));
     pressKeys(run.display(), {XK_Control_L, XK_a});
     pressKeys(run.display(), {XK_BackSpace});
     ASSERT_TRUE(typeText(run.display(), templateText)) << "a character has no key on the server";
@@ -380,12 +380,12 @@ TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
 {
     struct Release {
         const char* over;
-        Point point;
+        ClientPoint point;
     };
     const Release releases[] = {
-        {"the \"HEX\" option", formatOption(3)},
-        {"the template field", TemplateField},
-        {"the \"Stay\" option", StayOption},
+        {"the \"HEX\" option", controlCentre(FormatHexOption)},
+        {"the template field", controlCentre(TemplateField)},
+        {"the \"Stay\" option", controlCentre(StayOption)},
     };
     ASSERT_TRUE(otherProgram->takeClipboard(OtherProgramsText));
     for (const Release& release : releases) {
@@ -400,11 +400,11 @@ TEST_F(PickCopyTest, ReleasesOverControlsCopyNothing)
 
 TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
 {
-    const Point orangeCentre{58, 19};   // row 1, column 4: (128, 16, 0)
+    const ClientPoint orangeCentre{58, 19};   // row 1, column 4: (128, 16, 0)
     ASSERT_TRUE(focusInfoButton(run));
     const std::optional<ScreenBlock> black = readoutAt(PanelBackground);
-    const std::optional<ScreenBlock> white = readoutAt({240, 643});
-    const std::optional<ScreenBlock> red = readoutAt({123, 6});
+    const std::optional<ScreenBlock> white = readoutAt(WhiteSwatchCentre);
+    const std::optional<ScreenBlock> red = readoutAt(RedSwatchCentre);
     const std::optional<ScreenBlock> orange = readoutAt({orangeCentre.x - 4, orangeCentre.y});
     ASSERT_TRUE(black && white && red && orange);
     EXPECT_NE(black, white);
@@ -416,7 +416,7 @@ TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
 
     struct PointerStep {
         const char* where;
-        Point point;
+        ClientPoint point;
         const std::optional<ScreenBlock>& readout;
     };
     const PointerStep steps[] = {
@@ -426,8 +426,8 @@ TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
         {"the gap line below the swatch", {60, 25}, black},
         {"the marker's centre, coming from the gap line", orangeCentre, black},
         {"4 right of the marker centre", {62, 19}, orange},
-        {"the swatch of pure red", {123, 6}, red},
-        {"the swatch of white", {240, 643}, white},
+        {"the swatch of pure red", RedSwatchCentre, red},
+        {"the swatch of white", WhiteSwatchCentre, white},
     };
     for (const PointerStep& step : steps) {
         SCOPED_TRACE(step.where);
@@ -437,8 +437,8 @@ TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
 
 struct AfterClickCase {
     const char* what;
-    std::vector<Point> options;   // clicked in turn before the copy
-    Point click;
+    std::vector<ClientPoint> options;   // clicked in turn before the copy
+    ClientPoint click;
     const char* copied;   // nothing for a click that copies nothing
     bool minimises;
 };
@@ -446,17 +446,18 @@ struct AfterClickCase {
 TEST(PickAfterClick, MinimisesTheWindowOnlyWhenMinimizeIsChosen)
 {
     const AfterClickCase cases[] = {
-        {"Minimize, pick on a swatch", {MinimizeOption}, {123, 6}, "255,0,0", true},
-        {"Minimize, click beside the palette", {MinimizeOption}, PanelBackground, nullptr, true},
-        {"Stay as started", {}, {123, 6}, "255,0,0", false},
-        {"Minimize, then Stay again", {MinimizeOption, StayOption}, {123, 6}, "255,0,0", false},
+        {"Minimize, pick on a swatch", {controlCentre(MinimizeOption)}, RedSwatchCentre, "255,0,0", true},
+        {"Minimize, click beside the palette", {controlCentre(MinimizeOption)}, PanelBackground, nullptr, true},
+        {"Stay as started", {}, RedSwatchCentre, "255,0,0", false},
+        {"Minimize, then Stay again", {controlCentre(MinimizeOption), controlCentre(StayOption)}, RedSwatchCentre,
+         "255,0,0", false},
     };
     for (const AfterClickCase& afterClick : cases) {
         SCOPED_TRACE(afterClick.what);
         PickerRun run;
         ASSERT_TRUE(run.waitForMainWindow());
         ClipboardClient otherProgram(run.server().displayName);
-        for (Point option : afterClick.options)
+        for (ClientPoint option : afterClick.options)
             clickAt(run, option);
         // The program minimises through the window manager: once it has handled the options
         // (as the info window's opening and closing shows), the window manager is caught up.
@@ -498,7 +499,7 @@ TEST(PickAfterExit, ClipboardKeepsTheLastCopyUntilAnotherProgramReplacesIt)
         ASSERT_TRUE(run.waitForMainWindow());
         const std::string displayName = run.server().displayName;
         ClipboardClient otherProgram(displayName);
-        clickAt(run, {240, 643});   // white
+        clickAt(run, WhiteSwatchCentre);
         ASSERT_TRUE(waitUntil([&] { return otherProgram.readText(1s) == "255,255,255"; }, ClipboardTimeout))
             << "the pick of white was not copied";
         ASSERT_TRUE(waitUntil(

@@ -5,21 +5,21 @@
 
 #include <X11/keysym.h>
 
-std::ostream& operator<<(std::ostream& out, Point point)
+void clickAt(const PickerRun& run, ClientPoint point)
 {
-    return out << "(" << point.x << ", " << point.y << ")";
+    run.movePointerTo(point);
+    EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
 }
 
-void clickAt(const PickerRun& run, Point point)
+void clearTemplate(const PickerRun& run)
 {
-    run.movePointerTo(point.x, point.y);
-    EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
+    clickAt(run, controlCentre(TemplateField));
+    pressKeys(run.display(), {XK_Control_L, XK_a});
+    pressKeys(run.display(), {XK_BackSpace});
 }
 
 bool replaceTemplate(const PickerRun& run, std::string_view text)
 {
-    clickAt(run, TemplateField);
-    pressKeys(run.display(), {XK_Control_L, XK_a});
-    pressKeys(run.display(), {XK_BackSpace});
+    clearTemplate(run);
     return typeText(run.display(), text);
 }

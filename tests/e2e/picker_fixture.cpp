@@ -8,16 +8,6 @@
 
 #include <string>
 
-ClientPoint formatOption(int format)
-{
-    return {285, 207 + 16 * format};
-}
-
-ClientPoint swatchCentre(int row, int column)
-{
-    return {SwatchPitch * column + 6, SwatchPitch * row + 6};
-}
-
 std::string repeatedTo(const std::string& unit, std::size_t bytes)
 {
     std::string text;
@@ -48,17 +38,9 @@ void PickerFixture::SetUp()
     ASSERT_TRUE(watch.connected());
 }
 
-void PickerFixture::clickAt(ClientPoint point)
-{
-    run.movePointerTo(point.x, point.y);
-    clickButton(run.display());
-}
-
 testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)
 {
-    clickAt(TemplateField);
-    pressKeys(run.display(), {XK_Control_L, XK_a});
-    pressKeys(run.display(), {XK_BackSpace});
+    clearTemplate(run);
     if (text.empty())
         return testing::AssertionSuccess();
     if (!peer.takeClipboard(text) || !watch.awaitTakes(1))
@@ -72,7 +54,7 @@ testing::AssertionResult PickerFixture::pasteTemplate(const std::string& text)
 
 testing::AssertionResult PickerFixture::pick(int row, int column)
 {
-    clickAt(swatchCentre(row, column));
+    clickAt(run, swatchCentre(row, column));
     if (!watch.awaitTakes(1, LargeTransferTimeout))
         return testing::AssertionFailure() << "a click on row " << row << ", column " << column
                                            << " copied nothing";
@@ -91,7 +73,7 @@ testing::AssertionResult PickerFixture::gridShowsMarkerOn(int row, int column)
 {
     const ScreenBlock grid = run.blockAt({0, 0, PaletteImageWidth, PaletteImageHeight});
     const ClientPoint centre = swatchCentre(row, column);
-    const std::string differences = gridDifferences(grid, GridPoint{centre.x, centre.y});
+    const std::string differences = gridDifferences(grid, centre);
     if (differences.empty())
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the grid differs from the palette:\n" << differences;

@@ -10,27 +10,13 @@
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "fake_link_handler.h"
+#include "picker_controls.h"
 #include "picker_run.h"
 
 #include <string>
 #include <vector>
 
-struct ClientPoint {
-    int x = 0;
-    int y = 0;
-};
-
-// Client coordinates, a few pixels inside the controls.
-inline constexpr ClientPoint TemplateField{160, 663};
-inline constexpr ClientPoint InfoButton{285, 640};
-inline constexpr ClientPoint PanelBackground{285, 500};
-inline constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
-inline constexpr int HexFormat = 3;
-inline constexpr int YourStringFormat = 6;
 inline constexpr auto LargeTransferTimeout = 30s;
-
-ClientPoint formatOption(int format);   // 0 "RGB" ... 6 "Your String"
-ClientPoint swatchCentre(int row, int column);
 
 // `unit` repeated until the text has at least `bytes` bytes.
 std::string repeatedTo(const std::string& unit, std::size_t bytes);
@@ -47,9 +33,6 @@ protected:
     }
     void SetUp() override;
 
-    // Waits for the window manager to let the click through (see clickButton), never for the
-    // program: clicks made one after another reach the program as fast as a user can make them.
-    void clickAt(ClientPoint point);
     // As a user does it: select all in the field, delete, paste from another program.
     testing::AssertionResult pasteTemplate(const std::string& text);
     // A click on the swatch, and the clipboard taken by it.

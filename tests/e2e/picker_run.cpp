@@ -10,15 +10,8 @@ namespace {
 constexpr auto MainWindowTimeout = 15s;
 constexpr auto IdleTimeout = 10s;
 
-// The centre of the swatch of row 0, column 9: pure red once the grid is painted.
-constexpr int RedSwatchX = 123;
-constexpr int RedSwatchY = 6;
-
-// Client areas: INFO's box, the last-copy frame's caption and an empty stretch of the panel.
-constexpr ScreenRect InfoButtonBox{260, 630, 50, 20};
+// The last-copy frame's caption, in the client area: the start of the frame's top edge.
 constexpr ScreenRect LastCopyFrameCaption{10, 678, 100, 14};
-constexpr int PanelX = 287;
-constexpr int PanelY = 500;
 
 }  // namespace
 
@@ -50,15 +43,18 @@ testing::AssertionResult PickerRun::waitForMainWindow()
         return testing::AssertionFailure() << "no window titled \"" << MainWindowTitle << "\" appeared";
     const Rgb red{255, 0, 0};
     if (!waitUntil([&] { client_ = clientArea(display(), mainWindow_);
-                         return pixelAt(RedSwatchX, RedSwatchY) == red; }, MainWindowTimeout))
+                         return pixelAt(RedSwatchCentre.x, RedSwatchCentre.y) == red; }, MainWindowTimeout))
         return testing::AssertionFailure() << "the grid never showed: the pure red swatch's centre shows "
-                                           << pixelAt(RedSwatchX, RedSwatchY) << " in client area " << client_;
+                                           << pixelAt(RedSwatchCentre.x, RedSwatchCentre.y) << " in client area "
+                                           << client_;
     // The grid may reach the screen before the controls do. They are drawn in the order they
     // were made, over the panel's face, which is drawn first.
-    if (!waitUntil([&] { return showsRaisedButton(blockAt(InfoButtonBox)) &&
-                                showsTextOn(blockAt(LastCopyFrameCaption), pixelAt(PanelX, PanelY)); },
+    const ScreenRect infoButton = controlBox(InfoButton);
+    if (!waitUntil([&] { return showsRaisedButton(blockAt(infoButton)) &&
+                                showsTextOn(blockAt(LastCopyFrameCaption),
+                                            pixelAt(PanelBackground.x, PanelBackground.y)); },
                    MainWindowTimeout))
-        return testing::AssertionFailure() << "the controls were never drawn: INFO shows " << blockAt(InfoButtonBox)
+        return testing::AssertionFailure() << "the controls were never drawn: INFO shows " << blockAt(infoButton)
                                            << ", the last-copy frame's caption " << blockAt(LastCopyFrameCaption);
     return testing::AssertionSuccess();
 }

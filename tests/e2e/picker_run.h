@@ -6,14 +6,12 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "build_settings.h"
+#include "picker_layout.h"
 #include "screen.h"
 #include "x_session.h"
 
 #include <string>
 #include <vector>
-
-inline constexpr std::string_view MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 
 class PickerRun {
 public:
@@ -40,6 +38,7 @@ public:
     const ScreenRect& client() const { return client_; }   // main window's client area on screen
 
     void movePointerTo(int clientX, int clientY) const;
+    void movePointerTo(ClientPoint point) const { movePointerTo(point.x, point.y); }
     Rgb pixelAt(int clientX, int clientY) const;
     ScreenBlock blockAt(const ScreenRect& clientArea) const;
     // The exit code once the program has ended by itself.

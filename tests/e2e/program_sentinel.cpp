@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
-constexpr int InfoButtonX = 285;   // inside INFO, client coordinates
-constexpr int InfoButtonY = 640;
 
 }  // namespace
 
@@ -18,7 +15,7 @@ testing::AssertionResult infoWindowOpensAndCloses(const PickerRun& run, InfoOpen
 {
     Display* display = run.display();
     if (opening == InfoOpening::ClickOnInfo) {
-        run.movePointerTo(InfoButtonX, InfoButtonY);
+        run.movePointerTo(controlCentre(InfoButton));
         if (!clickButton(display))
             return testing::AssertionFailure() << "the click on INFO was never let through";
     } else {

@@ -28,6 +28,11 @@ std::ostream& operator<<(std::ostream& out, const Rgb& colour)
     return out << '(' << colour.red << ", " << colour.green << ", " << colour.blue << ')';
 }
 
+std::ostream& operator<<(std::ostream& out, ClientPoint point)
+{
+    return out << "(" << point.x << ", " << point.y << ")";
+}
+
 std::ostream& operator<<(std::ostream& out, const ScreenRect& rect)
 {
     return out << rect.width << 'x' << rect.height << '+' << rect.x << '+' << rect.y;

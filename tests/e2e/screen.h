@@ -25,6 +25,13 @@ constexpr bool nearColour(Rgb pixel, Rgb colour, int tolerance = 48)
     return close(pixel.red, colour.red) && close(pixel.green, colour.green) && close(pixel.blue, colour.blue);
 }
 
+// A point in a window's client area, where the program's layout places its controls.
+struct ClientPoint {
+    int x = 0;
+    int y = 0;
+};
+std::ostream& operator<<(std::ostream& out, ClientPoint point);   // "(12, 40)"
+
 struct ScreenRect {
     int x = 0;
     int y = 0;

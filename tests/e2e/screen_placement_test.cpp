@@ -21,7 +21,6 @@
 namespace {
 
 constexpr auto WindowTimeout = 15s;
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 
 struct ScreenSize {
     int width;
@@ -162,7 +161,8 @@ TEST_P(InfoWindowPlacement, OpensWholeOnTheScreenWithTheMainWindowInEachCorner)
         ASSERT_TRUE(waitUntil([&] { const auto frame = frameArea(display, main);
                                     return frame && frame->x == corner.x && frame->y == corner.y; }, WindowTimeout));
         const ScreenRect client = clientArea(display, main);
-        movePointer(display, client.x + InfoButton.x, client.y + InfoButton.y);
+        const ClientPoint infoButton = controlCentre(InfoButton);
+        movePointer(display, client.x + infoButton.x, client.y + infoButton.y);
         ASSERT_TRUE(clickButton(display));
         std::optional<ScreenRect> info;
         EXPECT_TRUE(waitUntil([&] { info = frameOfTitled(display, InfoWindowTitle);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_grid.h"
-#include "picker_run.h"
+#include "picker_controls.h"
 #include "program_sentinel.h"
 #include "readout.h"
 #include "window_lookup.h"
@@ -25,9 +25,6 @@ constexpr auto ScreenTimeout = 5s;
 constexpr auto WindowTimeout = 15s;
 
 constexpr ScreenRect Grid{0, 0, 247, 650};
-constexpr GridPoint PanelBackground{287, 500};
-constexpr GridPoint StayOption{285, 377};
-constexpr GridPoint MinimizeOption{285, 393};
 constexpr Rgb Magenta{255, 0, 255};
 
 // Another program's window, placed exactly where asked and without a frame
@@ -104,14 +101,8 @@ class ScreenStateTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(run.waitForMainWindow()); }
 
-    void clickAt(GridPoint point)
-    {
-        run.movePointerTo(point.x, point.y);
-        EXPECT_TRUE(clickButton(run.display())) << "the click at " << point << " was never let through";
-    }
-
     // Waits until the grid shows the palette with `marker`; else says which pixels differ.
-    testing::AssertionResult gridShows(std::optional<GridPoint> marker) const
+    testing::AssertionResult gridShows(std::optional<ClientPoint> marker) const
     {
         std::string differences;
         if (waitUntil([&] { return (differences = gridDifferences(run.blockAt(Grid), marker)).empty(); },
@@ -140,9 +131,9 @@ protected:
 
     // INFO must hold the keyboard focus (see handledReadout); empty, with the failure
     // reported, when the readout could not be read.
-    ScreenBlock readoutAt(GridPoint point) const
+    ScreenBlock readoutAt(ClientPoint point) const
     {
-        run.movePointerTo(point.x, point.y);
+        run.movePointerTo(point);
         return handledReadout(run).value_or(ScreenBlock{});
     }
 
@@ -161,20 +152,20 @@ protected:
 // leave a stale pixel behind: each step ends with the whole grid compared to the palette.
 TEST_F(ScreenStateTest, GridShowsThePaletteWithItsMarkerExactlyAfterEveryChange)
 {
-    const GridPoint red{123, 6};                 // row 0, column 9
-    const GridPoint bottomRight{240, 643};       // row 49, column 18: the grid's last swatch
-    const GridPoint topLeft{6, 6};               // row 0, column 0, beside the accelerated screen's pixel
+    const ClientPoint red = RedSwatchCentre;
+    const ClientPoint bottomRight = WhiteSwatchCentre;   // the grid's last swatch
+    const ClientPoint topLeft = swatchCentre(0, 0);      // beside the accelerated screen's pixel
     CoveringWindow other(run.display(), 120, 120);
     const ScreenRect client = run.client();
 
     struct Step {
         const char* what;
         std::function<void()> act;
-        std::optional<GridPoint> marker;
+        std::optional<ClientPoint> marker;
     };
     const Step steps[] = {
         {"as started", [] {}, std::nullopt},
-        {"a pick on pure red", [&] { clickAt(red); }, red},
+        {"a pick on pure red", [&] { clickAt(run, red); }, red},
         {"another window moved over the grid and away",
          [&] {
              for (int step = 0; step <= 6; ++step)
@@ -191,23 +182,23 @@ TEST_F(ScreenStateTest, GridShowsThePaletteWithItsMarkerExactlyAfterEveryChange)
          red},
         {"a pick on the grid's last swatch that minimises, then brought back",
          [&] {
-             clickAt(MinimizeOption);
-             clickAt({246, 649});
+             clickAt(run, controlCentre(MinimizeOption));
+             clickAt(run, {246, 649});
              ASSERT_TRUE(minimised());
              ASSERT_TRUE(restored());
          },
          bottomRight},
         {"a pick on the grid's top-left pixel, with Stay chosen again",
          [&] {
-             clickAt(StayOption);
-             clickAt({0, 0});
+             clickAt(run, controlCentre(StayOption));
+             clickAt(run, {0, 0});
          },
          topLeft},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        run.movePointerTo(PanelBackground.x, PanelBackground.y);
+        run.movePointerTo(PanelBackground);
         EXPECT_TRUE(gridShows(step.marker));
     }
 }
@@ -217,7 +208,7 @@ TEST_F(ScreenStateTest, GridShowsThePaletteWithItsMarkerExactlyAfterEveryChange)
 // must be what a motion to the same place showed.
 TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQuery)
 {
-    const GridPoint blue{127, 438};   // row 33, column 9: a readout unlike every row's below
+    const ClientPoint blue{127, 438};   // row 33, column 9: a readout unlike every row's below
     ASSERT_TRUE(focusInfoButton(run));
     const ScreenBlock blueReadout = readoutAt(blue);
     CoveringWindow other(run.display(), 20, 20);
@@ -225,10 +216,10 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
 
     struct Row {
         const char* where;
-        GridPoint point;
+        ClientPoint point;
     };
     const Row rows[] = {
-        {"the centre of pure red", {123, 6}},
+        {"the centre of pure red", RedSwatchCentre},
         {"a swatch's top-left pixel", {52, 13}},
         {"a swatch's bottom-right pixel", {63, 24}},
         {"a vertical gap line", {12, 40}},
@@ -236,7 +227,7 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
         {"the grid's top-left pixel, under the accelerated screen", {0, 0}},
         {"the grid's last column, a gap line", {246, 300}},
         {"the first column right of the grid", {247, 300}},
-        {"the grid's last swatch", {240, 643}},
+        {"the grid's last swatch", WhiteSwatchCentre},
         {"the first row below the grid", {100, 650}},
         {"the template field", {100, 660}},
         {"the panel", PanelBackground},
@@ -247,7 +238,7 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
         SCOPED_TRACE(row.where);
         const ScreenBlock fromMotion = readoutAt(row.point);
         ASSERT_NE(fromMotion, blueReadout);
-        run.movePointerTo(blue.x, blue.y);
+        run.movePointerTo(blue);
         ASSERT_TRUE(readoutShows(blueReadout));
 
         HeldPointer held(run.display());
@@ -264,8 +255,8 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
 TEST_F(ScreenStateTest, ReadoutFollowsTheWindowMovedUnderAStillPointer)
 {
     constexpr int Shift = 2 * 13;                    // two swatches to the right
-    const GridPoint pointer{123, 6};                 // pure red, row 0, column 9
-    const GridPoint afterMove{pointer.x - Shift, pointer.y};   // row 0, column 7
+    const ClientPoint pointer = RedSwatchCentre;
+    const ClientPoint afterMove{pointer.x - Shift, pointer.y};   // row 0, column 7
     ASSERT_TRUE(focusInfoButton(run));
     const ScreenBlock shiftedReadout = readoutAt(afterMove);
     ASSERT_NE(readoutAt(pointer), shiftedReadout);

@@ -11,17 +11,13 @@
 
 namespace {
 
-// Row 4, column 9 (FF8000), its marker's centre and the rim's top; client coordinates.
-constexpr int PickedX = 6 + 13 * 9;
-constexpr int PickedY = 6 + 13 * 4;
-constexpr ScreenRect LastCopyLabel{5, 695, 315, 14};
-constexpr int PanelX = 287;   // an empty stretch of the panel
-constexpr int PanelY = 500;
+// Row 4, column 9 (FF8000): its marker's centre, and the rim's top 3 pixels above it.
+constexpr ClientPoint Picked = swatchCentre(4, 9);
 
 bool pickShows(const PickerRun& run)
 {
-    return run.pixelAt(PickedX, PickedY) == Rgb{255, 255, 255} && run.pixelAt(PickedX, PickedY - 3) == Rgb{0, 0, 0} &&
-           showsTextOn(run.blockAt(LastCopyLabel), run.pixelAt(PanelX, PanelY));
+    return run.pixelAt(Picked.x, Picked.y) == Rgb{255, 255, 255} && run.pixelAt(Picked.x, Picked.y - 3) == Rgb{0, 0, 0} &&
+           showsTextOn(run.blockAt(controlBox(LastCopyLabel)), run.pixelAt(PanelBackground.x, PanelBackground.y));
 }
 
 }  // namespace
@@ -37,7 +33,7 @@ int main(int argc, char** argv)
         std::cerr << "quorvel_screenshot: " << shown.message() << '\n';
         return 1;
     }
-    run.movePointerTo(PickedX, PickedY);
+    run.movePointerTo(Picked);
     clickButton(run.display());
     if (!waitUntil([&] { return pickShows(run); }, 10s)) {
         std::cerr << "quorvel_screenshot: the pick never showed its marker and copied text\n";

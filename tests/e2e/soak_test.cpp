@@ -11,13 +11,9 @@
 #include "clipboard_watch.h"
 #include "close_requests.h"
 #include "image/palette.h"
-#include "picker_run.h"
+#include "picker_controls.h"
 #include "reference_formats.h"
-#include "text_typing.h"
 #include "window_lookup.h"
-#include "x_input.h"
-
-#include <X11/keysym.h>
 
 #include <array>
 #include <fstream>
@@ -41,19 +37,7 @@ constexpr bool PeakGrowthIsMeaningful = false;
 constexpr bool PeakGrowthIsMeaningful = true;
 #endif
 
-constexpr int FormatCount = 7;
-constexpr int YourStringFormat = 6;
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 constexpr auto WindowTimeout = 10s;
-
-// Client coordinates, a few pixels inside the controls.
-constexpr int OptionX = 285;
-constexpr int FirstOptionY = 207;
-constexpr int OptionPitch = 16;
-constexpr int TemplateFieldX = 160;
-constexpr int TemplateFieldY = 663;
-constexpr int InfoButtonX = 285;
-constexpr int InfoButtonY = 640;
 
 const std::string FieldsFirstTemplate = "Your string [R] [G] [B] - [RG16] [GB16] - [16bW] - [H-R] [H-G] [H-B]";
 
@@ -95,12 +79,6 @@ public:
         return testing::AssertionSuccess();
     }
 
-    void clickAt(int x, int y)
-    {
-        run.movePointerTo(x, y);
-        clickButton(run.display());
-    }
-
     void wanderOverTheWindow()
     {
         for (int motion = 0; motion < MotionsPerPick; ++motion)
@@ -109,10 +87,7 @@ public:
 
     testing::AssertionResult typeTemplate(const std::string& text)
     {
-        clickAt(TemplateFieldX, TemplateFieldY);
-        pressKeys(run.display(), {XK_Control_L, XK_a});
-        pressKeys(run.display(), {XK_BackSpace});
-        if (!typeText(run.display(), text))
+        if (!replaceTemplate(run, text))
             return testing::AssertionFailure() << "a character of \"" << text << "\" has no key";
         currentTemplate = text;
         return testing::AssertionSuccess();
@@ -123,7 +98,9 @@ public:
     {
         const int row = rowOf(random);
         const int column = columnOf(random);
-        clickAt(SwatchPitch * column + offset(random), SwatchPitch * row + offset(random));
+        const int offsetX = offset(random);
+        const int offsetY = offset(random);
+        clickAt(run, {SwatchPitch * column + offsetX, SwatchPitch * row + offsetY});
         const std::string expected = reference::formatText(format, paletteColor(row, column), currentTemplate);
         if (!watch.awaitTakes(1))
             return testing::AssertionFailure() << "no copy after the click on row " << row << ", column " << column;
@@ -138,7 +115,7 @@ public:
 
     testing::AssertionResult openAndCloseInfoWindow()
     {
-        clickAt(InfoButtonX, InfoButtonY);
+        clickAt(run, controlCentre(InfoButton));
         std::optional<Window> info;
         if (!waitUntil([&] { return (info = findWindowByTitle(run.display(), InfoWindowTitle)).has_value(); },
                        WindowTimeout))
@@ -182,7 +159,7 @@ TEST(Soak, ThousandsOfMotionsPicksAndInfoWindowsCopyRightWithoutGrowing)
         const int wanted = pick / PicksPerFormat % FormatCount;
         if (wanted != format) {
             format = wanted;
-            session.clickAt(OptionX, FirstOptionY + OptionPitch * format);
+            clickAt(run, formatOption(format));
             if (format == YourStringFormat) {
                 ASSERT_TRUE(session.typeTemplate(Templates[templateEdits++ % Templates.size()]));
             }

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(StalledReaderTest, StalledIncrTransferIsDroppedAndItsTextFreed)
 {
-    clickAt(formatOption(YourStringFormat));
+    clickAt(run, controlCentre(FormatYourStringOption));
     const std::string largeText = reference::expandTemplate(largeTemplate, paletteColor(Row, Column));
     // The same copies with a reader that reads to the end: what the program holds without a stalled one.
     ASSERT_TRUE(copyLargeThenShort([&] { EXPECT_TRUE(clipboardHolds(largeText)); }));

@@ -96,18 +96,7 @@ std::optional<Window> frameWindowOf(Display* display, Window client)
 
 std::string windowTitle(Display* display, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &remaining,
-                           &data) == Success && data && format == 8)
-        title.assign(reinterpret_cast<char*>(data), count);
-    if (data)
-        XFree(data);
+    std::string title = textProperty(display, window, "_NET_WM_NAME", "UTF8_STRING");
     char* name = nullptr;
     if (title.empty() && XFetchName(display, window, &name) && name) {
         title = name;

@@ -8,7 +8,7 @@
 
 #include "clipboard_client.h"
 #include "close_requests.h"
-#include "picker_run.h"
+#include "picker_controls.h"
 #include "program_processes.h"
 #include "standard_error_capture.h"
 #include "window_lookup.h"
@@ -29,15 +29,6 @@ namespace fs = std::filesystem;
 constexpr auto WindowTimeout = 10s;
 constexpr auto ClipboardTimeout = 5s;
 constexpr auto ExitTimeout = 5s;
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
-
-struct ClientPoint {
-    int x = 0;
-    int y = 0;
-};
-constexpr ClientPoint RedSwatch{123, 6};        // row 0, column 9
-constexpr ClientPoint WhiteSwatch{240, 643};    // row 49, column 18
-constexpr ClientPoint InfoButton{285, 640};
 
 class UnderWindowManager : public testing::TestWithParam<WindowManager> {
 protected:
@@ -65,15 +56,14 @@ protected:
 
     // A window manager may take a closed window's frame away only after the focus has moved
     // on; a click must not land on what is left of it.
-    void clickAt(ClientPoint point)
+    void clickUncovered(ClientPoint point)
     {
         const ScreenRect client = run->client();
         EXPECT_TRUE(waitUntil([&] { return topLevelAt(run->display(), client.x + point.x, client.y + point.y) ==
                                            topLevelOf(run->display(), run->mainWindow()); },
                               WindowTimeout))
             << "another window covers the main window's point " << point.x << ", " << point.y;
-        run->movePointerTo(point.x, point.y);
-        clickButton(run->display());
+        clickAt(*run, point);
     }
 
     // twm follows the pointer: it may leave the focus on PointerRoot, where keys go to the
@@ -88,7 +78,7 @@ protected:
 
     testing::AssertionResult clickCopies(ClientPoint point, const std::string& expected)
     {
-        clickAt(point);
+        clickUncovered(point);
         std::optional<std::string> held;
         if (waitUntil([&] { return (held = reader->readText(1s)) == expected; }, ClipboardTimeout))
             return testing::AssertionSuccess();
@@ -106,9 +96,9 @@ TEST_P(UnderWindowManager, StartPickInfoWindowAndCloseEndCleanly)
 {
     Display* display = run->display();
     EXPECT_TRUE(focusReaches(run->mainWindow())) << "the main window did not take the focus when it opened";
-    ASSERT_TRUE(clickCopies(RedSwatch, "255,0,0"));
+    ASSERT_TRUE(clickCopies(RedSwatchCentre, "255,0,0"));
 
-    clickAt(InfoButton);
+    clickUncovered(controlCentre(InfoButton));
     std::optional<Window> info;
     ASSERT_TRUE(waitUntil([&] { return (info = findWindowByTitle(display, InfoWindowTitle)).has_value(); },
                           WindowTimeout))
@@ -118,7 +108,7 @@ TEST_P(UnderWindowManager, StartPickInfoWindowAndCloseEndCleanly)
     ASSERT_TRUE(waitUntil([&] { return !findWindowByTitle(display, InfoWindowTitle); }, WindowTimeout))
         << "Escape did not close the info window";
     EXPECT_TRUE(focusReaches(run->mainWindow())) << "the focus did not return to the main window";
-    ASSERT_TRUE(clickCopies(WhiteSwatch, "255,255,255")) << "the main window takes no clicks again";
+    ASSERT_TRUE(clickCopies(WhiteSwatchCentre, "255,255,255")) << "the main window takes no clicks again";
 
     requestCloseAsWindowManager(display, run->mainWindow());
     EXPECT_EQ(run->waitForExit(ExitTimeout), 0);

@@ -2,29 +2,49 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
 namespace {
 
-// Values of a 32-bit property of `type`; Xlib hands them over as longs.
+constexpr long WholeProperty = 0x1FFFFFFF;   // in 32-bit units: more than any property holds
+
+// Up to `count` values of a 32-bit property of `type`.
 std::vector<long> longValues(Display* display, Window window, const char* property, Atom type, long count)
 {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, count, False, type,
-                           &actualType, &format, &items, &remaining, &data) == Success &&
-        actualType == type && format == 32) {
-        const long* longs = reinterpret_cast<long*>(data);
-        values.assign(longs, longs + items);
-    }
-    if (data)
-        XFree(data);
-    return values;
+    const PropertyValue value = readProperty(display, window, XInternAtom(display, property, False));
+    if (value.type != type || value.format != 32)
+        return {};
+    const auto kept = std::min(value.items.size(), static_cast<std::size_t>(count));
+    return {value.items.begin(), value.items.begin() + static_cast<std::ptrdiff_t>(kept)};
 }
 
 }  // namespace
+
+PropertyValue readProperty(Display* display, Window window, Atom property, bool remove)
+{
+    PropertyValue value;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, WholeProperty, remove ? True : False, AnyPropertyType,
+                           &value.type, &value.format, &count, &remaining, &data) != Success)
+        return {};
+    if (value.format == 8)
+        value.bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (value.format == 32)
+        value.items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+std::string textProperty(Display* display, Window window, const char* property, const char* type)
+{
+    const PropertyValue value = readProperty(display, window, XInternAtom(display, property, False));
+    if (value.type != XInternAtom(display, type, False) || value.format != 8)
+        return {};
+    return value.bytes;
+}
 
 std::optional<Window> windowProperty(Display* display, Window window, const char* property)
 {

@@ -2,6 +2,8 @@
 // output, --copy, and what counts as a usage error (exit status 2) rather than a refused colour.
 #include "convert/command_line.h"
 
+#include "build_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,7 +130,7 @@ TEST(CommandLineTest, HelpAndVersion)
 
     const CommandLine version = read({"--version"});
     EXPECT_EQ(version.outcome, CommandLine::Outcome::ShowVersion);
-    EXPECT_EQ(version.text, "quorvel-convert 0.5\n");
+    EXPECT_EQ(version.text, "quorvel-convert " QUORVEL_VERSION "\n");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(Info, OpensAtThePointerWithItsControlsAndDisablesTheMainWindow)
     ASSERT_EQ(controls.size(), 30u);
     EXPECT_EQ(controls.front(), InfoTitleLabel);
     EXPECT_EQ(controls.back(), DonateButton);
-    EXPECT_EQ(text(InfoTitleLabel), "QUORVEL V 0.5");
+    EXPECT_EQ(text(InfoTitleLabel), "QUORVEL V " QUORVEL_VERSION);
     EXPECT_EQ(text(107), "TFT_ME -->   TFT_RGBToColor16bit(255,255,255) ");
     EXPECT_EQ(text(EmailLink), "Email: " QUORVEL_EMAIL_ADDRESS);
     EXPECT_EQ(headless::control(WebPageLink)->kind, platform::ControlKind::Link);

@@ -26,7 +26,6 @@ namespace {
 
 // Under memcheck the program runs some tens of times slower than on its own.
 constexpr auto SlowTimeout = 120s;
-constexpr std::string_view InfoWindowTitle = "INFO - QUORVEL";
 
 struct Pick {
     int format;              // 0 "RGB" ... 6 "Your String"
@@ -60,9 +59,10 @@ private:
         return done;
     }
 
-    void clickAt(int x, int y)
+    // Without PickerRun, which would start the program itself: the command given starts it.
+    void clickAt(ClientPoint point)
     {
-        movePointer(server.display, client.x + x, client.y + y);
+        movePointer(server.display, client.x + point.x, client.y + point.y);
         clickButton(server.display);
     }
 
@@ -74,20 +74,20 @@ private:
                waitUntil([&] {
                    mainWindow = *found;
                    client = clientArea(server.display, mainWindow);
-                   return readScreenPixel(server.display, client.x + 123, client.y + 6) == Rgb{255, 0, 0};
+                   return readScreenPixel(server.display, client.x + RedSwatchCentre.x, client.y + RedSwatchCentre.y) == Rgb{255, 0, 0};
                }, SlowTimeout);
     }
 
     bool copies(const Pick& pick)
     {
-        clickAt(285, 207 + 16 * pick.format);
+        clickAt(formatOption(pick.format));
         if (!pick.typedTemplate.empty()) {
-            clickAt(160, 663);
+            clickAt(controlCentre(TemplateField));
             pressKeys(server.display, {XK_Control_L, XK_a});
             pressKeys(server.display, {XK_BackSpace});
             typeText(server.display, pick.typedTemplate);
         }
-        clickAt(SwatchPitch * pick.column + 6, SwatchPitch * pick.row + 6);
+        clickAt(swatchCentre(pick.row, pick.column));
         const std::string expected =
             reference::formatText(pick.format, paletteColor(pick.row, pick.column), pick.typedTemplate);
         return watch.awaitTakes(1, SlowTimeout) && reader.readText(SlowTimeout) == expected;
@@ -95,7 +95,7 @@ private:
 
     bool infoWindowCycle()
     {
-        clickAt(285, 640);
+        clickAt(controlCentre(InfoButton));
         std::optional<Window> info;
         if (!waitUntil([&] { return (info = findWindowByTitle(server.display, InfoWindowTitle)).has_value(); },
                        SlowTimeout))

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "close_requests.h"
+#include "picker_controls.h"
 #include "picker_fixture.h"
 #include "program_processes.h"
-#include "text_typing.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>
@@ -27,17 +27,14 @@ protected:
     // pasted, so that no other client owns CLIPBOARD with the same text.
     void typeIntoFieldAndSelectAll(const std::string& text)
     {
-        clickAt(TemplateField);
-        pressKeys(run.display(), {XK_Control_L, XK_a});
-        pressKeys(run.display(), {XK_BackSpace});
-        ASSERT_TRUE(typeText(run.display(), text));
+        ASSERT_TRUE(replaceTemplate(run, text));
         pressKeys(run.display(), {XK_Control_L, XK_a});
     }
 };
 
 TEST_F(FieldCopyTest, EachCopyAndCutKeyPutsTheSelectionOnTheClipboard)
 {
-    clickAt(formatOption(YourStringFormat));
+    clickAt(run, formatOption(YourStringFormat));
     struct Case { const char* keys; std::vector<KeySym> pressed; bool cuts; };
     const Case cases[] = {
         {"Ctrl+C", {XK_Control_L, XK_c}, false},

@@ -31,7 +31,7 @@ void openInfoWindow(int owner)
         platform::enableWindow(owner);
         return;
     }
-    for (const InfoControlRow& row : InfoControls)
+    for (const platform::ControlRow& row : InfoControls)
         platform::createControl(InfoWindow, row.number, row.kind, row.box, row.text);
 }
 

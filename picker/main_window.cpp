@@ -34,7 +34,7 @@ bool openMainWindow()
 
 void createControlPanel(const PanelChoices& choices)
 {
-    for (const ControlRow& row : MainWindowControls)
+    for (const platform::ControlRow& row : MainWindowControls)
         platform::createControl(MainWindow, row.number, row.kind, row.box, row.text);
     showChoices(choices);
 }

@@ -46,44 +46,37 @@ enum MainWindowControl : int {
     LastCopyLabel = 78,
 };
 
-struct ControlRow {
-    int number;
-    platform::ControlKind kind;
-    platform::Box box;   // in the window's client area
-    std::string_view text;
-};
-
 // Creation order matters: a run of option buttons forms one group, and Tab follows this order.
-inline constexpr std::array MainWindowControls{
-    ControlRow{InfoButton, platform::ControlKind::Button, {260, 630, 50, 20}, "INFO"},
-    ControlRow{FormatRgbOption, platform::ControlKind::OptionButton, {250, 200, 70, 14}, "RGB"},
-    ControlRow{FormatRgb16bitOption, platform::ControlKind::OptionButton, {250, 216, 70, 14}, "RGB 16bit"},
-    ControlRow{Format16bWordOption, platform::ControlKind::OptionButton, {250, 232, 70, 14}, "16bWORD"},
-    ControlRow{FormatHexOption, platform::ControlKind::OptionButton, {250, 248, 70, 14}, "HEX"},
-    ControlRow{FormatHexHashOption, platform::ControlKind::OptionButton, {250, 264, 70, 14}, "HEX #"},
-    ControlRow{FormatTftMeOption, platform::ControlKind::OptionButton, {250, 280, 70, 14}, "TFT_ME"},
-    ControlRow{FormatYourStringOption, platform::ControlKind::OptionButton, {250, 296, 70, 14}, "Your String"},
-    ControlRow{CopyHintLabel, platform::ControlKind::Text, {250, 154, 55, 40}, "Copy with left click to clipboard"},
-    ControlRow{StayOption, platform::ControlKind::OptionButton, {250, 370, 70, 14}, "Stay"},
-    ControlRow{MinimizeOption, platform::ControlKind::OptionButton, {250, 386, 70, 14}, "Minimize"},
-    ControlRow{AfterClickHintLabel, platform::ControlKind::Text, {250, 325, 70, 40},
+inline constexpr auto MainWindowControls = std::to_array<platform::ControlRow>({
+    {InfoButton, platform::ControlKind::Button, {260, 630, 50, 20}, "INFO"},
+    {FormatRgbOption, platform::ControlKind::OptionButton, {250, 200, 70, 14}, "RGB"},
+    {FormatRgb16bitOption, platform::ControlKind::OptionButton, {250, 216, 70, 14}, "RGB 16bit"},
+    {Format16bWordOption, platform::ControlKind::OptionButton, {250, 232, 70, 14}, "16bWORD"},
+    {FormatHexOption, platform::ControlKind::OptionButton, {250, 248, 70, 14}, "HEX"},
+    {FormatHexHashOption, platform::ControlKind::OptionButton, {250, 264, 70, 14}, "HEX #"},
+    {FormatTftMeOption, platform::ControlKind::OptionButton, {250, 280, 70, 14}, "TFT_ME"},
+    {FormatYourStringOption, platform::ControlKind::OptionButton, {250, 296, 70, 14}, "Your String"},
+    {CopyHintLabel, platform::ControlKind::Text, {250, 154, 55, 40}, "Copy with left click to clipboard"},
+    {StayOption, platform::ControlKind::OptionButton, {250, 370, 70, 14}, "Stay"},
+    {MinimizeOption, platform::ControlKind::OptionButton, {250, 386, 70, 14}, "Minimize"},
+    {AfterClickHintLabel, platform::ControlKind::Text, {250, 325, 70, 40},
                "Minimize Window after color click"},
-    ControlRow{RedValueLabel, platform::ControlKind::Text, {250, 14, 25, 14}, ""},
-    ControlRow{GreenValueLabel, platform::ControlKind::Text, {275, 14, 25, 14}, ""},
-    ControlRow{BlueValueLabel, platform::ControlKind::Text, {300, 14, 25, 14}, ""},
-    ControlRow{RedCaptionLabel, platform::ControlKind::Text, {250, 2, 10, 14}, "R"},
-    ControlRow{GreenCaptionLabel, platform::ControlKind::Text, {275, 2, 10, 14}, "G"},
-    ControlRow{BlueCaptionLabel, platform::ControlKind::Text, {300, 2, 10, 14}, "B"},
-    ControlRow{HexValueLabel, platform::ControlKind::Text, {250, 44, 50, 14}, ""},
-    ControlRow{HexCaptionLabel, platform::ControlKind::Text, {250, 30, 50, 14}, "HEX"},
-    ControlRow{Rgb16ValueLabel, platform::ControlKind::Text, {250, 76, 50, 14}, ""},
-    ControlRow{Rgb16CaptionLabel, platform::ControlKind::Text, {250, 62, 50, 14}, "RGB16bit"},
-    ControlRow{Word16ValueLabel, platform::ControlKind::Text, {250, 110, 50, 14}, ""},
-    ControlRow{Word16CaptionLabel, platform::ControlKind::Text, {250, 94, 50, 14}, "16bWord"},
-    ControlRow{TemplateField, platform::ControlKind::StringField, {2, 655, 321, 18}, ""},
-    ControlRow{LastCopyFrame, platform::ControlKind::Frame, {2, 678, 321, 36}, "Last click to clipboard"},
-    ControlRow{LastCopyLabel, platform::ControlKind::Text, {5, 695, 315, 14}, ""},
-};
+    {RedValueLabel, platform::ControlKind::Text, {250, 14, 25, 14}, ""},
+    {GreenValueLabel, platform::ControlKind::Text, {275, 14, 25, 14}, ""},
+    {BlueValueLabel, platform::ControlKind::Text, {300, 14, 25, 14}, ""},
+    {RedCaptionLabel, platform::ControlKind::Text, {250, 2, 10, 14}, "R"},
+    {GreenCaptionLabel, platform::ControlKind::Text, {275, 2, 10, 14}, "G"},
+    {BlueCaptionLabel, platform::ControlKind::Text, {300, 2, 10, 14}, "B"},
+    {HexValueLabel, platform::ControlKind::Text, {250, 44, 50, 14}, ""},
+    {HexCaptionLabel, platform::ControlKind::Text, {250, 30, 50, 14}, "HEX"},
+    {Rgb16ValueLabel, platform::ControlKind::Text, {250, 76, 50, 14}, ""},
+    {Rgb16CaptionLabel, platform::ControlKind::Text, {250, 62, 50, 14}, "RGB16bit"},
+    {Word16ValueLabel, platform::ControlKind::Text, {250, 110, 50, 14}, ""},
+    {Word16CaptionLabel, platform::ControlKind::Text, {250, 94, 50, 14}, "16bWord"},
+    {TemplateField, platform::ControlKind::StringField, {2, 655, 321, 18}, ""},
+    {LastCopyFrame, platform::ControlKind::Frame, {2, 678, 321, 36}, "Last click to clipboard"},
+    {LastCopyLabel, platform::ControlKind::Text, {5, 695, 315, 14}, ""},
+});
 
 // Top to bottom, as the options stand on the panel.
 inline constexpr std::array FormatOptions{

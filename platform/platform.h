@@ -86,6 +86,14 @@ struct Box {
     int height = 0;
 };
 
+// A control as a window's layout table lists it, in creation order.
+struct ControlRow {
+    int number;
+    ControlKind kind;
+    Box box;                 // in the window's client area
+    std::string_view text;   // runs of spaces and trailing spaces belong to the text
+};
+
 // Option buttons created one after another in a window form one exclusive group;
 // creating any other kind ends the run. Texts are shown literally.
 bool createControl(int window, int control, ControlKind kind, Box box, std::string_view text);

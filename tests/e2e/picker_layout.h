@@ -18,10 +18,10 @@
 // throws, failing the test, where it is not.
 constexpr ScreenRect controlBox(int control)
 {
-    for (const ControlRow& row : MainWindowControls)
+    for (const platform::ControlRow& row : MainWindowControls)
         if (row.number == control)
             return {row.box.x, row.box.y, row.box.width, row.box.height};
-    for (const InfoControlRow& row : InfoControls)
+    for (const platform::ControlRow& row : InfoControls)
         if (row.number == control)
             return {row.box.x, row.box.y, row.box.width, row.box.height};
     throw std::invalid_argument("no control has the number " + std::to_string(control));
@@ -45,7 +45,7 @@ constexpr ClientPoint formatOption(int place)
 
 constexpr std::string_view formatCaption(int place)
 {
-    for (const ControlRow& row : MainWindowControls)
+    for (const platform::ControlRow& row : MainWindowControls)
         if (row.number == FormatOptions.at(place).first)
             return row.text;
     return {};

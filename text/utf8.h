@@ -1,7 +1,7 @@
 // Reading UTF-8 one character at a time, for the clipboard's Latin-1 target, the captions'
 // layout and the messages shown on a terminal. Only a well-formed sequence is a character:
-// an overlong form, a surrogate or a code point past U+10FFFF is not, as in the toolkit's
-// decoder; what to do with such bytes is each caller's choice.
+// an overlong form, a surrogate or a code point past U+10FFFF is not; what to do with such
+// bytes is each caller's choice.
 #pragma once
 
 #include <array>

@@ -448,6 +448,7 @@ TEST_F(PickCopyTest, ReadoutShowsTheMarkedSwatchWhereverThePointerComesBackFrom)
     ASSERT_NE(black, swatch);
     ASSERT_TRUE(clickCopies(centre, "77,143,255"));
     clickAt(run, controlCentre(FormatHexOption));
+    ASSERT_TRUE(readoutShows(run, *black)) << "over the HEX option";
 
     struct PointerStep {
         const char* where;

@@ -1,7 +1,7 @@
 // What pointer tracking and the pick carry from one loop pass to the next: the
 // palette image and the block under the marker, the pointer, the cell under it, the
-// colours shown and held, the marker and the choices made on the control panel. Plain
-// data; nothing here draws on screen.
+// colour shown, the marker and the choices made on the control panel. Plain data;
+// nothing here draws on screen.
 #pragma once
 
 #include "colour/color24.h"
@@ -26,7 +26,9 @@ struct PanelChoices {
 
 struct PickerState {
     Raster paletteImage;           // the swatch grid; every colour shown or picked is read here
-    Raster markerBackup;           // the block the marker covers, drawn back at the next pick
+    // The block the marker covers, top-left at (markerX, markerY) - MarkerReach: drawn back
+    // at the next pick, and read for the readout over the marker.
+    Raster markerBackup;
     int pointerX = -1;             // client coordinates of this pass; -1 outside the window
     int pointerY = -1;
     // pointerX/Y are where a message of the main window put the pointer, and the window has
@@ -35,7 +37,6 @@ struct PickerState {
     int cellColumn = 0;            // 1-based swatch cell, kept while the pointer is away
     int cellRow = 0;
     Color24 readoutColor = 0;      // shown in this pass
-    Color24 heldColor = 0;         // shown in the previous pass
     Color24 clickedColor = 0;
     int markerX = NoMarkerPosition;   // marker centre in the palette image
     int markerY = NoMarkerPosition;

@@ -3,14 +3,16 @@
 #include "picker/grid_geometry.h"
 #include "picker/main_window.h"
 
-// Over the marker the colour of the last pass is kept, so the marker's own
-// black and white never reach the readout.
+// Over the marker the readout shows what the marker hides, read from the block saved
+// under it: the marked swatch, wherever the pointer came from, and never the marker's
+// own black and white.
 static Color24 colourUnderPointer(const PickerState& picker)
 {
     if (!insidePalette(picker.pointerX, picker.pointerY))
         return 0;
     if (inHoldSquare(picker.pointerX, picker.pointerY, picker.markerX, picker.markerY))
-        return picker.heldColor;
+        return readPixel(picker.markerBackup, picker.pointerX - (picker.markerX - MarkerReach),
+                         picker.pointerY - (picker.markerY - MarkerReach));
     return readPixel(picker.paletteImage, picker.pointerX, picker.pointerY);
 }
 
@@ -44,7 +46,6 @@ void followPointer(PickerState& picker, platform::Point pointer)
     picker.cellColumn = cellIndex(pointer.x, picker.cellColumn);
     picker.cellRow = cellIndex(pointer.y, picker.cellRow);
     picker.readoutColor = colourUnderPointer(picker);
-    picker.heldColor = picker.readoutColor;
 }
 
 // Most motions at a mouse's pace stay on one swatch: its values are on the labels already.

@@ -9,8 +9,8 @@
 
 void trackPointer(PickerState& picker, const platform::Event& event);
 
-// The readout half, without the screen: cell, colour and held colour for a pointer in
-// client coordinates.
+// The readout half, without the screen: cell and colour for a pointer in client
+// coordinates.
 void followPointer(PickerState& picker, platform::Point pointer);
 
 // Puts the values of `colour` on the readout labels and keeps its readout for a copy.

@@ -42,7 +42,6 @@ constexpr auto RedrawTimeout = 5s;
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb White{255, 255, 255};
 
-constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
 constexpr ScreenRect LastCopyBox = controlBox(LastCopyLabel);
 
 const std::string OtherProgramsText = "held by another program";
@@ -424,7 +423,7 @@ TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
         {"the marker's white centre, coming from the swatch", orangeCentre, orange},
         {"the marker's black rim", {55, 19}, orange},
         {"the gap line below the swatch", {60, 25}, black},
-        {"the marker's centre, coming from the gap line", orangeCentre, black},
+        {"the marker's centre, coming from the gap line", orangeCentre, orange},
         {"4 right of the marker centre", {62, 19}, orange},
         {"the swatch of pure red", RedSwatchCentre, red},
         {"the swatch of white", WhiteSwatchCentre, white},
@@ -433,6 +432,46 @@ TEST_F(PickCopyTest, ReadoutFollowsThePointerAndHoldsTheSwatchOverItsMarker)
         SCOPED_TRACE(step.where);
         EXPECT_EQ(readoutAt(step.point), step.readout);
     }
+}
+
+// Over the marker the readout shows the swatch the marker stands on, wherever the pointer
+// came from: from a control, the gap line or the swatch itself. Each step goes from black
+// to the swatch or back, so the readout must change for the step to pass.
+TEST_F(PickCopyTest, ReadoutShowsTheMarkedSwatchWhereverThePointerComesBackFrom)
+{
+    const ClientPoint centre = swatchCentre(30, 12);                // (77, 143, 255), 4D8FFF
+    const ClientPoint swatchCorner{centre.x - 6, centre.y - 6};       // outside the marker's square
+    ASSERT_TRUE(focusInfoButton(run));
+    const std::optional<ScreenBlock> black = readoutAt(PanelBackground);
+    const std::optional<ScreenBlock> swatch = readoutAt(swatchCorner);   // before any marker
+    ASSERT_TRUE(black && swatch);
+    ASSERT_NE(black, swatch);
+    ASSERT_TRUE(clickCopies(centre, "77,143,255"));
+    clickAt(run, controlCentre(FormatHexOption));
+    ASSERT_TRUE(readoutShows(run, *black)) << "over the HEX option";
+
+    struct PointerStep {
+        const char* where;
+        ClientPoint point;
+        const ScreenBlock& readout;
+    };
+    const PointerStep steps[] = {
+        {"the marker's centre, straight from the HEX option", centre, *swatch},
+        {"the HEX option again", controlCentre(FormatHexOption), *black},
+        {"the marker's black rim", {centre.x + 3, centre.y}, *swatch},
+        {"the template field", controlCentre(TemplateField), *black},
+        {"the swatch's top-left pixel", swatchCorner, *swatch},
+        {"the gap line below the swatch", {centre.x, centre.y + 6}, *black},
+        {"the marker's white, from the gap line", {centre.x - 1, centre.y + 1}, *swatch},
+        {"the \"Stay\" option", controlCentre(StayOption), *black},
+        {"the marker's top-right corner", {centre.x + 3, centre.y - 3}, *swatch},
+    };
+    for (const PointerStep& step : steps) {
+        SCOPED_TRACE(step.where);
+        run.movePointerTo(step.point);
+        EXPECT_TRUE(readoutShows(run, step.readout));
+    }
+    EXPECT_TRUE(clickCopies(centre, "4D8FFF")) << "a click on the marker copies the swatch in the format chosen";
 }
 
 struct AfterClickCase {

@@ -37,6 +37,14 @@ bool readoutShowsText(const ScreenBlock& readout)
     return std::ranges::all_of(ValueLabels, [&](const ScreenRect& label) { return showsGlyphs(readout, label); });
 }
 
+testing::AssertionResult readoutShows(const PickerRun& run, const ScreenBlock& expected)
+{
+    ScreenBlock shown;
+    if (waitUntil([&] { return (shown = run.blockAt(ReadoutLabels)) == expected; }, RedrawTimeout))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the readout shows " << shown << ", expected " << expected;
+}
+
 std::optional<ScreenBlock> handledReadout(const PickerRun& run)
 {
     if (const testing::AssertionResult handled = infoWindowOpensAndCloses(run, InfoOpening::SpaceOnInfo); !handled) {

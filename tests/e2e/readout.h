@@ -17,6 +17,11 @@ inline constexpr ScreenRect ReadoutLabels{250, 14, 75, 110};
 // grey of a disabled window.
 bool readoutShowsText(const ScreenBlock& readout);
 
+// Waits until the readout labels show `expected`; else says what they show. For a readout
+// unlike the one shown before the step, so that it cannot pass before the program has
+// taken the step.
+testing::AssertionResult readoutShows(const PickerRun& run, const ScreenBlock& expected);
+
 // The readout once the program has handled everything sent to it before, the pointer's
 // position included: the info window is opened from the keyboard and closed again (see
 // program_sentinel.h; INFO must hold the keyboard focus). Nothing when that fails.

@@ -137,14 +137,6 @@ protected:
         return handledReadout(run).value_or(ScreenBlock{});
     }
 
-    testing::AssertionResult readoutShows(const ScreenBlock& expected) const
-    {
-        if (waitUntil([&] { return run.blockAt(ReadoutLabels) == expected; }, ScreenTimeout))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the readout shows " << run.blockAt(ReadoutLabels) << ", expected "
-                                           << expected;
-    }
-
     PickerRun run;
 };
 
@@ -239,14 +231,14 @@ TEST_F(ScreenStateTest, ReadoutOfAPositionIsTheSameFromAMotionAndFromAPointerQue
         const ScreenBlock fromMotion = readoutAt(row.point);
         ASSERT_NE(fromMotion, blueReadout);
         run.movePointerTo(blue);
-        ASSERT_TRUE(readoutShows(blueReadout));
+        ASSERT_TRUE(readoutShows(run, blueReadout));
 
         HeldPointer held(run.display());
         ASSERT_TRUE(held.held()) << "another client holds the pointer";
         run.movePointerTo(row.point.x, row.point.y);
         ASSERT_TRUE(other.showAt(client.x + 260, client.y + 420));   // over the panel, below the options
         other.hide();
-        EXPECT_TRUE(readoutShows(fromMotion));
+        EXPECT_TRUE(readoutShows(run, fromMotion));
     }
 }
 

@@ -96,12 +96,11 @@ TEST_F(Pick, ClickOutsideThePaletteCopiesNothingAndKeepsTheMarker)
     }
 }
 
-TEST_F(Pick, HeldColourStaysWhatTheTrackingShowedNotTheClickedColour)
+TEST_F(Pick, LabelsShowThePickThenTheImageUnderThePointerAgain)
 {
     moveTo(12, 40);                     // the gap shows black
     clickAt(12, 40);
     EXPECT_EQ(text(HexValueLabel), "1A0A00") << "right after the pick the labels show the pick";
-    EXPECT_EQ(state.picker.heldColor, Black);
     pass(platform::NoEvent);
     EXPECT_EQ(text(HexValueLabel), "000000") << "the pointer has not moved, but the image has: it is followed again";
 }

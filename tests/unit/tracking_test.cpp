@@ -1,6 +1,8 @@
 #include "control_numbers.h"
 #include "program_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using Tracking = ProgramTest;
@@ -74,15 +76,44 @@ TEST_F(Tracking, HoldsTheSwatchColourOverTheMarker)
     }
 }
 
-TEST_F(Tracking, AJumpOntoTheMarkerFromOutsideHoldsBlack)
+// Over the marker the readout shows the swatch under it, whatever the pass before saw: a
+// control, a gap line, another swatch or nothing at all.
+TEST_F(Tracking, OverTheMarkerShowsTheMarkedSwatchWhereverThePointerCameFrom)
 {
-    clickAt(123, 6);
-    moveTo(300, 300);
-    moveTo(124, 7);
-    EXPECT_EQ(text(HexValueLabel), "000000");
-    EXPECT_EQ(state.picker.heldColor, 0u);
-    moveTo(128, 7);
-    EXPECT_EQ(text(HexValueLabel), "FF0000") << "leaving the square follows the image again";
+    // Row 30, column 12: base 005FFF lightened three tenths towards white, by hand
+    // 0 + (255 * 3 + 5) / 10 = 77, 95 + (160 * 3 + 5) / 10 = 143, 255: 4D8FFF.
+    constexpr int CentreX = 162;
+    constexpr int CentreY = 396;
+    struct Approach {
+        const char* from;
+        std::function<void()> arrive;
+        int landingX, landingY;   // inside the marker's 7 x 7 square
+    };
+    const Approach approaches[]{
+        {"the panel", [&] { moveTo(300, 300); }, CentreX, CentreY},
+        {"the HEX option, clicked",
+         [&] {
+             moveTo(285, 255);
+             headless::clickOption(FormatHexOption);
+             runPass(state);
+         },
+         CentreX + 3, CentreY - 3},
+        {"the gap line below the swatch", [&] { moveTo(CentreX, CentreY + 6); }, CentreX, CentreY + 3},
+        {"outside the window", [&] { moveTo(-1, -1); }, CentreX - 3, CentreY + 3},
+        {"the swatch of pure red", [&] { moveTo(123, 6); }, CentreX, CentreY},
+        {"the marked swatch's corner", [&] { moveTo(CentreX - 6, CentreY - 6); }, CentreX - 2, CentreY},
+    };
+    clickAt(CentreX, CentreY);
+    for (const Approach& approach : approaches) {
+        SCOPED_TRACE(approach.from);
+        approach.arrive();
+        moveTo(approach.landingX, approach.landingY);
+        EXPECT_EQ(text(HexValueLabel), "4D8FFF");
+        EXPECT_EQ(text(Word16ValueLabel), "19583") << "r5 9, g6 35, b5 31";
+        clickAt(approach.landingX, approach.landingY);
+        pass(platform::NoEvent);
+        EXPECT_EQ(text(HexValueLabel), "4D8FFF") << "the pass after a pick on the marker follows the new image";
+    }
 }
 
 }  // namespace

@@ -7,9 +7,10 @@ cmake_minimum_required(VERSION 3.25)
 set(may_use_app                  picker info colour image platform/platform.h)
 set(may_use_picker               colour image platform/platform.h)
 set(may_use_info                 colour image platform/platform.h)
-# The commands talk to the X server themselves and share only its plain helpers.
+# quorvel-convert talks to the X server itself and shares only its plain helpers;
+# quorvel-image needs no X at all.
 set(may_use_convert              cli colour image text platform/x11)
-set(may_use_picture              cli colour image text platform/x11)
+set(may_use_picture              cli colour text)
 set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_text                 "")

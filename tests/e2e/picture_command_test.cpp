@@ -96,6 +96,34 @@ TEST_F(PictureCommandTest, RawByteOrderAndChannelOrderAsFfmpegReadsThem)
     }
 }
 
+TEST_F(PictureCommandTest, TruncatedWordsAreThoseFfmpegWritesWithoutDithering)
+{
+    // Every channel value once, so each truncation step is crossed. ffmpeg dithers 16-bit
+    // output on its default scaler path; the nearest-neighbour scaler truncates as
+    // color565() does, and that is the conversion the man pages name.
+    std::vector<std::uint8_t> ramp;
+    for (int value = 0; value < 256; ++value)
+        ramp.insert(ramp.end(), {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(255 - value),
+                                 static_cast<std::uint8_t>(value ^ 0x5A), 255});
+    writePng(scratch.path("ramp.png"), 256, 1, ramp, PngKind::Rgb8);
+    struct Case { std::vector<std::string> flags; const char* ffmpegFormat; };
+    const Case cases[] = {
+        {{"--truncate"}, "rgb565be"},
+        {{"--truncate", "--bgr"}, "bgr565be"},
+        {{"--truncate", "--bgr", "--swap"}, "bgr565le"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ffmpegFormat);
+        std::vector<std::string> arguments = {"--format", "raw", "-o", scratch.path("out.raw"), scratch.path("ramp.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        const CommandOutcome ffmpeg = run({"ffmpeg", "-v", "error", "-i", scratch.path("ramp.png"), "-sws_flags", "neighbor",
+                                           "-f", "rawvideo", "-pix_fmt", c.ffmpegFormat, "-"});
+        ASSERT_EQ(ffmpeg.status, 0) << ffmpeg.err;
+        EXPECT_EQ(readFile(scratch.path("out.raw")), ffmpeg.out);
+    }
+}
+
 TEST_F(PictureCommandTest, BackgroundAndKeyTakeEveryColourFormTheConverterReads)
 {
     // One transparent pixel and one opaque white one; the words hand-worked: (0, 0, 255) is

@@ -129,7 +129,7 @@ public:
             lines.finish(out);
         }
         const std::string& name = description.name;
-        // Nested braces in the order LVGL declares the fields: C and C++ compilers both take them.
+        // Every field, in nested braces in the order LVGL declares them: C and C++ both take that.
         out += "};\n\n" + externDeclaration("lv_image_dsc_t", name) + "const lv_image_dsc_t " + name + " = {\n    .header = {\n";
         out += "        .magic = LV_IMAGE_HEADER_MAGIC,\n";
         out += "        .cf = " + std::string(lvgl9Format(description).name) + ",\n";
@@ -137,9 +137,9 @@ public:
         out += "        .w = " + std::to_string(description.shape.width) + ",\n";
         out += "        .h = " + std::to_string(description.shape.height) + ",\n";
         out += "        .stride = " + std::to_string(description.shape.width * 2) + ",\n";
-        out += "    },\n";
+        out += "        .reserved_2 = 0,\n    },\n";
         out += "    .data_size = sizeof(" + name + "_map),\n";
-        out += "    .data = " + name + "_map,\n};\n";
+        out += "    .data = " + name + "_map,\n    .reserved = NULL,\n};\n";
     }
 
 private:

@@ -118,7 +118,7 @@ TEST_F(PictureCommandTest, BackgroundAndKeyTakeEveryColourFormTheConverterReads)
     }
 }
 
-TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
+TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxInTwoFilesAndHoldTheWords)
 {
     writePng(scratch.path("my-logo@2x.png"), Width, Height, testPixels(), PngKind::Rgb8);
     const std::vector<std::uint16_t> words = wordsOf(testPixels());
@@ -128,10 +128,14 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
         bytes.insert(bytes.end(), {static_cast<std::uint16_t>(word >> 8), static_cast<std::uint16_t>(word & 0xFF)});
         swappedBytes.insert(swappedBytes.end(), {static_cast<std::uint16_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)});
     }
+    // A second file includes the same header: both link into one program.
+    writeFile(scratch.path("elsewhere.c"), "#include \"my_logo_2x.h\"\n"
+                                           "unsigned bytesSeenElsewhere(void) { return sizeof my_logo_2x; }\n");
     const std::string reader =
         "#include \"my_logo_2x.h\"\n#include <stdio.h>\n"
+        "unsigned bytesSeenElsewhere(void);\n"
         "int main(void) {\n"
-        "    printf(\"%d %d\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT);\n"
+        "    printf(\"%d %d %u\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT, bytesSeenElsewhere());\n"
         "    for (unsigned i = 0; i < sizeof my_logo_2x / sizeof my_logo_2x[0]; ++i)\n"
         "        printf(sizeof my_logo_2x[0] == 2 ? \"%04x\\n\" : \"%02x\\n\", (unsigned)my_logo_2x[i]);\n"
         "    return 0;\n}\n";
@@ -148,7 +152,7 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
         ASSERT_EQ(image(arguments).status, 0);
         for (const char* compiler : {"gcc", "g++"}) {
             SCOPED_TRACE(testing::Message() << compiler << " " << c.flags.size());
-            EXPECT_EQ(compileAndRun(scratch, compiler, reader), "7 5\n" + c.printed);
+            EXPECT_EQ(compileAndRun(scratch, compiler, reader, {scratch.path("elsewhere.c")}), "7 5 70\n" + c.printed);
         }
     }
 }
@@ -201,12 +205,16 @@ TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
 
 namespace {
 
-// The declarations LVGL's headers give these descriptors, as its documentation lays them out.
+// The declarations LVGL's headers give these descriptors: LVGL 9's lv_image_header_t and
+// lv_image_dsc_t (src/draw/lv_image_dsc.h) and lv_color_format_t (src/misc/lv_color.h, where
+// RGB565_SWAPPED is 0x1B), LVGL 8's lv_img_header_t, lv_img_dsc_t and its LV_IMG_CF_ values
+// (src/draw/lv_img_buf.h: TRUE_COLOR 4, TRUE_COLOR_ALPHA 5, TRUE_COLOR_CHROMA_KEYED 6).
 constexpr const char* Lvgl9Header =
-    "#include <stdint.h>\n"
+    "#include <stddef.h>\n#include <stdint.h>\n"
     "#define LV_IMAGE_HEADER_MAGIC 0x19\n"
     "#define LV_COLOR_FORMAT_RGB565 0x12\n"
     "#define LV_COLOR_FORMAT_RGB565A8 0x14\n"
+    "#define LV_COLOR_FORMAT_RGB565_SWAPPED 0x1B\n"
     "typedef struct { uint32_t magic : 8; uint32_t cf : 8; uint32_t flags : 16; uint32_t w : 16; uint32_t h : 16;\n"
     "                 uint32_t stride : 16; uint32_t reserved_2 : 16; } lv_image_header_t;\n"
     "typedef struct { lv_image_header_t header; uint32_t data_size; const uint8_t* data; const void* reserved; } lv_image_dsc_t;\n";
@@ -215,13 +223,15 @@ constexpr const char* Lvgl8Header =
     "#define LV_COLOR_DEPTH 16\n"
     "#define LV_IMG_CF_TRUE_COLOR 4\n"
     "#define LV_IMG_CF_TRUE_COLOR_ALPHA 5\n"
+    "#define LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED 6\n"
     "#define LV_ATTRIBUTE_MEM_ALIGN\n"
     "typedef struct { uint32_t cf : 5; uint32_t always_zero : 3; uint32_t reserved : 2; uint32_t w : 11; uint32_t h : 11; } lv_img_header_t;\n"
     "typedef struct { lv_img_header_t header; uint32_t data_size; const uint8_t* data; } lv_img_dsc_t;\n";
 
 // Reads each pixel as LVGL does on a little-endian board: a uint16_t from memory (LVGL 8 with
-// LV_COLOR_16_SWAP builds it from the swapped bytes), the alpha plane after the words in
-// LVGL 9, the alpha byte after each word in LVGL 8.
+// LV_COLOR_16_SWAP builds it from the swapped bytes; LVGL 9's RGB565_SWAPPED is high byte
+// first, as LVGL's scripts/LVGLImage.py unpacks it), the alpha plane after the words in LVGL 9,
+// the alpha byte after each word in LVGL 8.
 constexpr const char* LvglReader =
     "#include \"lvgl/lvgl.h\"\n#include <stdio.h>\n#include <string.h>\n"
     "#ifdef LVGL8\n#define DSC lv_img_dsc_t\n#else\n#define DSC lv_image_dsc_t\n#endif\n"
@@ -240,7 +250,9 @@ constexpr const char* LvglReader =
     "    printf(\"%x %x %u %u %u %u\\n\", (unsigned)logo.header.magic, (unsigned)logo.header.cf, w, h,\n"
     "           (unsigned)logo.header.stride, (unsigned)logo.data_size);\n"
     "    for (unsigned i = 0; i < n; ++i) {\n"
-    "        uint16_t word; memcpy(&word, logo.data + 2 * i, 2);\n"
+    "        const uint8_t* p = logo.data + 2 * i;\n"
+    "        uint16_t word; memcpy(&word, p, 2);\n"
+    "        if (logo.header.cf == LV_COLOR_FORMAT_RGB565_SWAPPED) word = (uint16_t)(p[0] << 8 | p[1]);\n"
     "        if (logo.header.cf == LV_COLOR_FORMAT_RGB565A8) printf(\"%04x %02x\\n\", word, logo.data[2 * n + i]);\n"
     "        else printf(\"%04x\\n\", word);\n"
     "    }\n"
@@ -261,34 +273,53 @@ TEST_F(PictureCommandTest, LvglDescriptorsCompileAndHoldThePixels)
         for (int channel = 0; channel < 3; ++channel)
             overBlack[at + channel] = static_cast<std::uint8_t>((pixels[at + channel] * pixels[at + 3] + 127) / 255);
     const std::vector<std::uint16_t> kept = wordsOf(pixels);
+    std::vector<std::uint16_t> keyed = wordsOf(overBlack);
+    for (std::size_t index = 0; index < keyed.size(); ++index)
+        if (pixels[index * 4 + 3] < 128)
+            keyed[index] = 0xF81F;   // magenta
     std::string opaqueWords = hexLines(wordsOf(overBlack)), withAlpha;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         char line[16];
         std::snprintf(line, sizeof line, "%04x %02x\n", kept[index], pixels[index * 4 + 3]);
         withAlpha += line;
     }
-    writeFile(scratch.path("lvgl/lvgl.h"), "");
-    struct Case { std::string form; bool alpha; std::string swap; std::string printed; };
+    struct Case { std::string form; std::vector<std::string> flags; std::string swap; std::string printed; };
     const Case cases[] = {
-        {"lvgl9", false, "", "19 12 7 5 14 70\n" + opaqueWords},
-        {"lvgl9", true, "", "19 14 7 5 14 105\n" + withAlpha},
-        {"lvgl8", false, "0", "4 7 5 70\n" + opaqueWords},
-        {"lvgl8", false, "1", "4 7 5 70\n" + opaqueWords},
-        {"lvgl8", true, "1", "5 7 5 105\n" + withAlpha},
+        {"lvgl9", {}, "", "19 12 7 5 14 70\n" + opaqueWords},
+        {"lvgl9", {"--swap"}, "", "19 1b 7 5 14 70\n" + opaqueWords},
+        {"lvgl9", {"--alpha"}, "", "19 14 7 5 14 105\n" + withAlpha},
+        {"lvgl8", {}, "0", "4 7 5 70\n" + opaqueWords},
+        {"lvgl8", {}, "1", "4 7 5 70\n" + opaqueWords},
+        {"lvgl8", {"--alpha"}, "1", "5 7 5 105\n" + withAlpha},
+        {"lvgl8", {"--key", "magenta"}, "0", "6 7 5 70\n" + hexLines(keyed)},
     };
     mkdir(scratch.path("lvgl").c_str(), 0755);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.form + (c.alpha ? " alpha" : "") + " swap " + c.swap);
         writeFile(scratch.path("lvgl/lvgl.h"), c.form == "lvgl9" ? Lvgl9Header : Lvgl8Header);
         std::vector<std::string> arguments = {"--format", c.form, "-o", scratch.path("logo.c"), scratch.path("logo.png")};
-        if (c.alpha)
-            arguments.insert(arguments.begin(), "--alpha");
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(image(arguments).status, 0);
-        std::vector<std::string> flags = {scratch.path("logo.c"), "-std=c99"};
-        if (c.form == "lvgl8")
-            flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=" + c.swap});
-        EXPECT_EQ(compileAndRun(scratch, "gcc", LvglReader, flags), c.printed);
+        // Arduino sketches are C++: the descriptor must compile and link as C++ too.
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(c.form + " " + testing::PrintToString(c.flags) + " swap " + c.swap + " " + compiler);
+            std::vector<std::string> flags = {scratch.path("logo.c"), compiler == std::string("gcc") ? "-std=c99" : "-std=c++20"};
+            if (c.form == "lvgl8")
+                flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=" + c.swap});
+            EXPECT_EQ(compileAndRun(scratch, compiler, LvglReader, flags), c.printed);
+        }
     }
+}
+
+TEST_F(PictureCommandTest, Lvgl8KeyNamesTheChromaKeyLvConfMustSet)
+{
+    // LVGL 8 leaves out the pixels equal to lv_conf.h's LV_COLOR_CHROMA_KEY, made with
+    // lv_color_hex(), which drops each channel's low bits (LV_COLOR_MAKE16 in lv_color.h): the
+    // colour named must narrow back to the key's word. Silver, #C0C0C0, rounds to 0xBDF7 (23, 47,
+    // 23), but lv_color_hex(0xC0C0C0) would be 0xC618; 0xBDBEBD >> 3, >> 2, >> 3 is 23, 47, 23.
+    writePng(scratch.path("logo.png"), 1, 1, {0, 0, 0, 0}, PngKind::Rgba8);
+    const CommandOutcome result = image({"--format", "lvgl8", "--key", "silver", scratch.path("logo.png")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("#define LV_COLOR_CHROMA_KEY lv_color_hex(0xBDBEBD)"), std::string::npos) << result.out;
 }
 
 TEST_F(PictureCommandTest, EachLibraryInTheReadmeTableReadsTheRightColours)

@@ -53,12 +53,13 @@ std::string avrSizeWarning(const OutputDescription& description, std::uint64_t a
         return "";
     const std::uint64_t rowBytes = std::uint64_t{description.shape.width} * 2;
     const std::uint64_t rowsPerArray = (AvrArrayLimit - 1) / rowBytes;
-    std::string text = "the array " + description.name + " is " + std::to_string(arrayBytes) +
-                       " bytes, and avr-gcc refuses arrays of 32768 bytes or more: it builds for boards with larger "
-                       "arrays (ESP32, ESP8266, RP2040, ARM), not for AVR";
+    const std::string text = "the array " + description.name + " is " + std::to_string(arrayBytes) +
+                             " bytes, more than avr-gcc takes (32767): ";
+    const std::string elsewhere = "boards with larger arrays (ESP32, ESP8266, RP2040, ARM) take it as it is";
     if (rowsPerArray == 0)
-        return text + " (a single row is too long for AVR)";
-    return text + " unless split into pieces of at most " + std::to_string(rowsPerArray) + " rows, each converted on its own";
+        return text + "even one row is too long for AVR; " + elsewhere;
+    return text + "for an AVR board, split the picture into pieces of at most " + std::to_string(rowsPerArray) +
+           " rows and convert each on its own; " + elsewhere;
 }
 
 void appendAlphaArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha)

@@ -175,6 +175,87 @@ TEST_F(PictureCommandTest, CHeaderCompilesForAvrWithTheWordsInFlash)
     EXPECT_NE(sections.out.find(".progmem.data"), std::string::npos) << sections.out;
 }
 
+TEST_F(PictureCommandTest, AvrArraysOf32KiBAreWarnedOfWithTheRowsThatFit)
+{
+    if (run({"avr-gcc", "--version"}).status != 0)
+        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
+    // avr-gcc is the judge: 128 rows of 128 words are 32768 bytes, which it refuses, and the
+    // warning's 127 rows (32767 / 256) is what it takes.
+    writeFile(scratch.path("board.c"), "#include \"big.h\"\n"
+                                       "uint16_t pixel(unsigned i) { return pgm_read_word(&big[i]); }\n");
+    struct Case { std::uint32_t height; bool fits; };
+    for (const Case c : {Case{128, false}, Case{127, true}}) {
+        SCOPED_TRACE(c.height);
+        writePng(scratch.path("big.png"), 128, c.height, std::vector<std::uint8_t>(128 * c.height * 4, 200), PngKind::Rgba8);
+        const CommandOutcome result = image({"-o", scratch.path("big.h"), scratch.path("big.png")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        if (c.fits)
+            EXPECT_EQ(result.err, "");
+        else
+            EXPECT_NE(result.err.find("warning: " + scratch.path("big.png") + ": the array big is 32768 bytes"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("at most 127 rows") != std::string::npos, !c.fits) << result.err;
+        const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega2560", "-Os", "-c", "-o", scratch.path("board.o"), scratch.path("board.c")});
+        EXPECT_EQ(compiled.status == 0, c.fits) << compiled.err;
+    }
+}
+
+TEST_F(PictureCommandTest, KeyAndByteOrderMacrosGiveTftEspiItsTransparentPixels)
+{
+    // Three clear pixels that --key magenta (0xF81F) turns into the key. TFT_eSPI's
+    // pushImage(x, y, w, h, data, transp) (TFT_eSPI.cpp) swaps transp itself when setSwapBytes
+    // is false, then skips the stored words equal to it; setSwapBytes is true for words as
+    // color565() gives them and false for --swap's.
+    std::vector<std::uint8_t> pixels = testPixels();
+    for (std::size_t index : {0, 9, 20})
+        pixels[index * 4 + 3] = 0;
+    writePng(scratch.path("logo.png"), Width, Height, pixels, PngKind::Rgba8);
+    const std::string tftEspi =
+        "#include \"logo.h\"\n#include <stdio.h>\n"
+        "int main(void) {\n"
+        "    int swapBytes = !logo_BYTES_SWAPPED;\n"
+        "    unsigned transp = logo_KEY, skipped = 0, stored = 0;\n"
+        "    if (!swapBytes) transp = (transp >> 8 | transp << 8) & 0xFFFF;\n"
+        "    for (unsigned i = 0; i < logo_WIDTH * logo_HEIGHT; ++i) {\n"
+        "        unsigned word = sizeof logo[0] == 2 ? logo[i] : (unsigned)(logo[2 * i] << 8 | logo[2 * i + 1]);\n"
+        "        skipped += word == transp;\n"
+        "        stored += word == logo_KEY_STORED;\n"
+        "    }\n"
+        "    printf(\"%04x %d %u %u\\n\", logo_KEY, logo_BYTES_SWAPPED, skipped, stored);\n"
+        "    return 0;\n}\n";
+    struct Case { std::vector<std::string> flags; const char* printed; };
+    const Case cases[] = {
+        {{}, "f81f 0 3 3\n"},
+        {{"--swap"}, "f81f 1 3 3\n"},
+        {{"--format", "bytes", "--swap"}, "f81f 1 3 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.flags));
+        std::vector<std::string> arguments = {"--key", "magenta", "-o", scratch.path("logo.h"), scratch.path("logo.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(compileAndRun(scratch, "gcc", tftEspi), c.printed);
+    }
+}
+
+TEST_F(PictureCommandTest, NamesFromKeywordFilesCompile)
+{
+    // One rule for file names and --name: a keyword is never the array's name.
+    for (const char* keyword : {"int", "char16_t", "typeof"}) {
+        writePng(scratch.path(std::string(keyword) + ".png"), Width, Height, testPixels(), PngKind::Rgb8);
+        ASSERT_EQ(image({"-o", scratch.root() + "/", scratch.path(std::string(keyword) + ".png")}).status, 0);
+        const std::string name = std::string(keyword) + "_image";
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(std::string(keyword) + " " + compiler);
+            EXPECT_EQ(compileAndRun(scratch, compiler, "#include \"" + name + ".h\"\n#include <stdio.h>\n"
+                                    "int main(void) { printf(\"%d\\n\", " + name + "_WIDTH * (int)sizeof " + name + "[0]); return 0; }\n"),
+                      "14\n");
+        }
+    }
+    const CommandOutcome refused = image({"--name", "int", scratch.path("int.png")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("'int' is a keyword"), std::string::npos) << refused.err;
+}
+
 TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
 {
     writePng(scratch.path("icon.png"), Width, Height, testPixels(), PngKind::Rgb8);
@@ -200,6 +281,50 @@ TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
         arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(image(arguments).status, 0);
         EXPECT_EQ(runWithModule(scratch.path("icon.py"), reader), c.printed);
+    }
+}
+
+TEST_F(PictureCommandTest, MicroPythonsFramebufReadsAndSendsTheModuleAsItsCommentSays)
+{
+    if (!microPythonInstalled())
+        GTEST_SKIP() << "MicroPython is not installed: scripts/setup --tests puts it in .cache/micropython";
+    // Two readings of each module in MicroPython's own framebuf: the words pixel() gives, and
+    // the bytes a display framebuf holds after blitting the image into it with the module's
+    // KEY (what a driver sends to the panel as it lies), read high byte first as the panel does.
+    // Three clear pixels become the key, which the blit leaves out: they stay 0000.
+    std::vector<std::uint8_t> pixels = testPixels();
+    for (std::size_t index : {0, 9, 20})
+        pixels[index * 4 + 3] = 0;
+    writePng(scratch.path("icon.png"), Width, Height, pixels, PngKind::Rgba8);
+    std::vector<std::uint16_t> words = wordsOf(pixels), swappedWords, wire, swappedWire;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const bool clear = pixels[index * 4 + 3] == 0;
+        if (clear)
+            words[index] = 0xF81F;
+        swappedWords.push_back(swapped(words[index]));
+        wire.push_back(clear ? 0 : words[index]);
+        swappedWire.push_back(clear ? 0 : swapped(words[index]));
+    }
+    const std::string readings =
+        "import framebuf\n"
+        "image = framebuf.FrameBuffer(bytearray(m.DATA), m.WIDTH, m.HEIGHT, framebuf.RGB565)\n"
+        "for y in range(m.HEIGHT):\n"
+        "    for x in range(m.WIDTH): print('%04x' % image.pixel(x, y))\n"
+        "sent = bytearray(m.WIDTH * m.HEIGHT * 2)\n"
+        "framebuf.FrameBuffer(sent, m.WIDTH, m.HEIGHT, framebuf.RGB565).blit(image, 0, 0, m.KEY)\n"
+        "for i in range(m.WIDTH * m.HEIGHT): print('%02x%02x' % (sent[2 * i], sent[2 * i + 1]))\n";
+    struct Case { const char* what; std::vector<std::string> flags; std::string printed; };
+    const Case cases[] = {
+        {"high byte first: right on the panel, pixel() byte-swapped", {}, hexLines(swappedWords) + hexLines(wire)},
+        {"--swap: pixel() right, wrong on the panel", {"--swap"}, hexLines(words) + hexLines(swappedWire)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"--format", "micropython", "--key", "magenta", "-o", scratch.path("icon.py"),
+                                              scratch.path("icon.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(runInMicroPython(scratch.path("icon.py"), readings), c.printed);
     }
 }
 

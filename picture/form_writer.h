@@ -19,8 +19,8 @@ struct OutputDescription {
     PictureShape shape;
     bool alpha = false;     // an 8-bit alpha plane besides the words
     bool swapBytes = false; // each word's two bytes the other way round from the form's own order
-    std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
     std::string origin;     // the source and options, for the comment at the top
+    std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
 };
 
 class FormWriter {

@@ -55,7 +55,7 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OutputDescription description{"x", {3, 1}, c.alpha, c.swap, {}, ""};
+        OutputDescription description{"x", {3, 1}, c.alpha, c.swap, "", {}};
         auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
         std::string out;
         writer->begin(out);

@@ -42,7 +42,8 @@ void appendRunTimeMacros(std::string& out, const OutputDescription& description)
     out += "// The transparent colour's word as color565() gives it, whatever the byte order: TFT_eSPI's\n"
            "// pushImage(x, y, w, h, " + name + ", " + name + "_KEY) takes it so, with setSwapBytes true or false.\n";
     appendWordMacro(out, name + "_KEY", *description.keyWord);
-    out += "// The same key as the array holds it, for code that compares the stored words itself.\n";
+    out += "// The same key as the array holds it (bytes: its two bytes read high byte first), for code\n"
+           "// that compares the stored words itself.\n";
     appendWordMacro(out, name + "_KEY_STORED", description.swapBytes ? swappedWord(*description.keyWord) : *description.keyWord);
 }
 

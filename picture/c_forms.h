@@ -1,5 +1,6 @@
-// The C headers: `c` (uint16_t words) and `bytes` (uint8_t, two per word), each with its
-// width and height macros, PROGMEM where the board has it, and a NAME_alpha array with alpha.
+// The C headers: `c` (uint16_t words) and `bytes` (uint8_t, two per word), each with the
+// macros a drawing call needs (size, byte order, key), PROGMEM where the board has it, and a
+// NAME_alpha array with alpha. The arrays are static, so several files may include one header.
 #pragma once
 
 #include "picture/form_writer.h"

@@ -8,7 +8,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,16 +41,6 @@ constexpr const char* Footer =
     "written, 2 for a usage error.\n"
     "See quorvel-image(1) for the forms and which one each display library takes.";
 
-bool isIdentifier(const std::string& text)
-{
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front())) != 0)
-        return false;
-    for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80) && c != '_')
-            return false;
-    return true;
-}
-
 bool isFolder(const std::string& path)
 {
     struct stat status {};
@@ -80,7 +69,8 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
     for (const std::string& picture : pictures) {
         PictureJob job{picture, output, name.empty() ? identifierFromFileName(picture) : name};
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
-            return "two outputs named '" + job.name + "' (" + place->second + " and " + picture + "): give one --name, or rename a picture";
+            return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
+                   "): convert one of them in a run of its own with --name, or rename a picture";
         const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
         if (intoFolder)
             job.output = output + (output.ends_with('/') ? "" : "/") + job.name + extension;
@@ -158,14 +148,18 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         return usageError("--raw-in: '" + rawSize + "' is not a size as WIDTHxHEIGHT, such as 320x240");
     if (!options.preview.empty() && pictures.size() > 1)
         return usageError("--preview shows one picture, and there are " + std::to_string(pictures.size()));
-    if (!name.empty() && !isIdentifier(name))
-        return usageError("--name: '" + name + "' is not a C name (letters, digits and _, not starting with a digit)");
+    if (!name.empty())
+        if (std::string problem = cNameProblem(name); !problem.empty())
+            return usageError("--name: " + problem);
     if (options.choices.allFrames && !holdsFrames(options.choices.form))
         return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
     if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
         return usageError("--frames goes with neither --preview nor --raw-in");
     if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)
         return usageError("--swap: lvgl8 already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
+    const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
+    if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
+        return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
         return usageError(problem);
 

@@ -10,6 +10,12 @@
 void appendHexDigits(std::string& out, unsigned value, int digits);   // "1F"
 void appendHex(std::string& out, unsigned value, int digits);         // "0x1F"
 
+// 0xF81F -> 0x1FF8
+inline std::uint16_t swappedWord(std::uint16_t word)
+{
+    return static_cast<std::uint16_t>(word << 8 | word >> 8);
+}
+
 // The word's two bytes in the order they are stored: high first unless `lowFirst`.
 inline void appendWordBytes(std::string& out, std::uint16_t word, bool lowFirst)
 {

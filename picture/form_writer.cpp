@@ -4,6 +4,7 @@
 #include "picture/lvgl_forms.h"
 #include "picture/plain_forms.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -55,6 +56,39 @@ std::string_view fileExtension(OutputForm form)
     return "";
 }
 
+namespace {
+
+bool isIdentifierCharacter(char c)
+{
+    return (std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80) || c == '_';
+}
+
+// The keywords of C23 and C++20 and C++'s alternative tokens: none compiles as an array's name.
+bool isKeyword(std::string_view name)
+{
+    static const std::set<std::string_view> Keywords = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+        "char", "char8_t", "char16_t", "char32_t", "class", "co_await", "co_return", "co_yield", "compl", "concept",
+        "const", "const_cast", "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete",
+        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+        "requires", "restrict", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid",
+        "typename", "typeof", "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile",
+        "wchar_t", "while", "xor", "xor_eq"};
+    return Keywords.contains(name);
+}
+
+// C and C++ keep names that start with two underscores, or one and a capital, for themselves.
+bool isReservedName(std::string_view name)
+{
+    return name.starts_with("__") ||
+           (name.size() > 1 && name[0] == '_' && std::isupper(static_cast<unsigned char>(name[1])) != 0);
+}
+
+}  // namespace
+
 std::string identifierFromFileName(std::string_view path)
 {
     if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
@@ -63,8 +97,7 @@ std::string identifierFromFileName(std::string_view path)
         path = path.substr(0, dot);
     std::string name;
     for (char c : path) {
-        const bool kept = std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80;
-        if (kept)
+        if (isIdentifierCharacter(c) && c != '_')
             name += c;
         else if (!name.empty() && name.back() != '_')
             name += '_';   // a run of other characters is one underscore
@@ -75,15 +108,21 @@ std::string identifierFromFileName(std::string_view path)
         return "image";
     if (std::isdigit(static_cast<unsigned char>(name.front())) != 0)
         name.insert(0, "image_");
-    // A keyword of C or C++ would not compile as the array's name.
-    static const std::set<std::string_view> Keywords = {
-        "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
-        "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
-        "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
-        "not", "operator", "or", "private", "protected", "public", "register", "restrict", "return", "short",
-        "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try", "typedef",
-        "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor"};
-    if (Keywords.contains(name))
+    if (isKeyword(name))
         name += "_image";
     return name;
+}
+
+std::string cNameProblem(std::string_view name)
+{
+    std::string quoted = "'";
+    quoted.append(name).append("'");
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())) != 0 ||
+        !std::all_of(name.begin(), name.end(), isIdentifierCharacter))
+        return quoted + " is not a C name (letters, digits and _, not starting with a digit)";
+    if (isKeyword(name))
+        return quoted + " is a keyword of C or C++; try '" + std::string(name) + "_image'";
+    if (isReservedName(name))
+        return quoted + " is kept for the compiler (it starts with __ or _ and a capital)";
+    return "";
 }

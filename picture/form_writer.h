@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ struct OutputDescription {
     bool alpha = false;     // an 8-bit alpha plane besides the words
     bool swapBytes = false; // each word's two bytes the other way round from the form's own order
     std::string origin;     // the source and options, for the comment at the top
+    std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
 };
 
 class FormWriter {
@@ -33,8 +35,13 @@ public:
     // given before end(), for the forms that say so (c, bytes and micropython).
     void setFrameTimes(std::vector<std::uint32_t> milliseconds) { frameTimes = std::move(milliseconds); }
 
+    // What a user should know about the output once end() has written it: it builds, but
+    // not everywhere.
+    const std::vector<std::string>& warnings() const { return warningTexts; }
+
 protected:
     std::vector<std::uint32_t> frameTimes;
+    std::vector<std::string> warningTexts;
 };
 
 std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description);
@@ -48,5 +55,9 @@ std::string formProblem(OutputForm form, PictureShape shape);
 // ".h", ".raw", ".py", ".bin": what an output written into a folder is called after its name.
 std::string_view fileExtension(OutputForm form);
 
-// A file name as a C identifier: "my-logo@2x.png" -> "my_logo_2x".
+// A file name as a C identifier: "my-logo@2x.png" -> "my_logo_2x", "int.png" -> "int_image".
 std::string identifierFromFileName(std::string_view path);
+
+// Why `name` cannot be the output's C name (not an identifier, a keyword of C or C++, or a
+// name the compilers keep for themselves), or "". Names made from file names always pass.
+std::string cNameProblem(std::string_view name);

@@ -2,13 +2,29 @@
 
 #include "picture/form_text.h"
 
+#include "colour/rgb565.h"
+
 #include <vector>
 
 namespace {
 
 constexpr std::uint8_t Lvgl9Magic = 0x19;
-constexpr std::uint8_t Lvgl9Rgb565 = 0x12;
-constexpr std::uint8_t Lvgl9Rgb565A8 = 0x14;
+
+// LVGL 9's lv_color_format_t: the code in the binary header and the name in the C descriptor.
+struct Lvgl9Format {
+    std::uint8_t code;
+    std::string_view name;
+};
+
+// --alpha with --swap is refused on the command line: LVGL 9 has no swapped RGB565A8.
+Lvgl9Format lvgl9Format(const OutputDescription& description)
+{
+    if (description.alpha)
+        return {0x14, "LV_COLOR_FORMAT_RGB565A8"};
+    if (description.swapBytes)
+        return {0x1B, "LV_COLOR_FORMAT_RGB565_SWAPPED"};
+    return {0x12, "LV_COLOR_FORMAT_RGB565"};
+}
 
 constexpr std::string_view LvglIncludes =
     "#if defined(LV_LVGL_H_INCLUDE_SIMPLE)\n"
@@ -26,6 +42,12 @@ std::string lvglOpening(const OutputDescription& description, std::string_view v
     return "// " + description.name + ": " + std::to_string(description.shape.width) + "x" +
            std::to_string(description.shape.height) + " RGB565" + (description.alpha ? " with alpha" : "") + " for " +
            std::string(version) + ", from " + commentSafe(description.origin) + "\n" + std::string(LvglIncludes);
+}
+
+// In C++ a const object is local to its file unless first declared extern; C takes it either way.
+std::string externDeclaration(std::string_view type, const std::string& name)
+{
+    return "extern const " + std::string(type) + " " + name + ";\n";
 }
 
 void appendLittleEndian16(std::string& out, unsigned value)
@@ -58,7 +80,7 @@ public:
     void begin(std::string& out) override
     {
         out += static_cast<char>(Lvgl9Magic);
-        out += static_cast<char>(description.alpha ? Lvgl9Rgb565A8 : Lvgl9Rgb565);
+        out += static_cast<char>(lvgl9Format(description).code);
         appendLittleEndian16(out, 0);   // flags
         appendLittleEndian16(out, description.shape.width);
         appendLittleEndian16(out, description.shape.height);
@@ -107,15 +129,17 @@ public:
             lines.finish(out);
         }
         const std::string& name = description.name;
-        out += "};\n\nconst lv_image_dsc_t " + name + " = {\n";
-        out += "    .header.magic = LV_IMAGE_HEADER_MAGIC,\n";
-        out += std::string("    .header.cf = ") + (description.alpha ? "LV_COLOR_FORMAT_RGB565A8" : "LV_COLOR_FORMAT_RGB565") + ",\n";
-        out += "    .header.flags = 0,\n";
-        out += "    .header.w = " + std::to_string(description.shape.width) + ",\n";
-        out += "    .header.h = " + std::to_string(description.shape.height) + ",\n";
-        out += "    .header.stride = " + std::to_string(description.shape.width * 2) + ",\n";
+        // Every field, in nested braces in the order LVGL declares them: C and C++ both take that.
+        out += "};\n\n" + externDeclaration("lv_image_dsc_t", name) + "const lv_image_dsc_t " + name + " = {\n    .header = {\n";
+        out += "        .magic = LV_IMAGE_HEADER_MAGIC,\n";
+        out += "        .cf = " + std::string(lvgl9Format(description).name) + ",\n";
+        out += "        .flags = 0,\n";
+        out += "        .w = " + std::to_string(description.shape.width) + ",\n";
+        out += "        .h = " + std::to_string(description.shape.height) + ",\n";
+        out += "        .stride = " + std::to_string(description.shape.width * 2) + ",\n";
+        out += "        .reserved_2 = 0,\n    },\n";
         out += "    .data_size = sizeof(" + name + "_map),\n";
-        out += "    .data = " + name + "_map,\n};\n";
+        out += "    .data = " + name + "_map,\n    .reserved = NULL,\n};\n";
     }
 
 private:
@@ -140,21 +164,44 @@ public:
     {
         const std::string& name = description.name;
         out += "\n#if LV_COLOR_DEPTH != 16\n#error \"" + name + " holds 16-bit colours: set LV_COLOR_DEPTH to 16\"\n#endif\n";
-        out += "\nconst LV_ATTRIBUTE_MEM_ALIGN uint8_t " + name + "_map[] = {\n";
+        out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + name + "_map[] = {\n";
         out += "#if LV_COLOR_16_SWAP == 0\n";
         appendPixels(out, true);
         out += "#else\n";
         appendPixels(out, false);
-        out += "#endif\n};\n\nconst lv_img_dsc_t " + name + " = {\n";
-        out += std::string("    .header.cf = ") + (description.alpha ? "LV_IMG_CF_TRUE_COLOR_ALPHA" : "LV_IMG_CF_TRUE_COLOR") + ",\n";
-        out += "    .header.always_zero = 0,\n    .header.reserved = 0,\n";
-        out += "    .header.w = " + std::to_string(description.shape.width) + ",\n";
-        out += "    .header.h = " + std::to_string(description.shape.height) + ",\n";
+        out += "#endif\n};\n";
+        appendChromaKeyNote(out);
+        out += '\n';
+        out += externDeclaration("lv_img_dsc_t", name) + "const lv_img_dsc_t " + name + " = {\n    .header = {\n";
+        out += "        .cf = " + std::string(lvgl8Format()) + ",\n";
+        out += "        .always_zero = 0,\n        .reserved = 0,\n";
+        out += "        .w = " + std::to_string(description.shape.width) + ",\n";
+        out += "        .h = " + std::to_string(description.shape.height) + ",\n    },\n";
         out += "    .data_size = " + std::to_string(words_.size() * (description.alpha ? 3 : 2)) + ",\n";
         out += "    .data = " + name + "_map,\n};\n";
     }
 
 private:
+    std::string_view lvgl8Format() const
+    {
+        if (description.alpha)
+            return "LV_IMG_CF_TRUE_COLOR_ALPHA";
+        return description.keyWord ? "LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED" : "LV_IMG_CF_TRUE_COLOR";
+    }
+
+    // LVGL 8 leaves out the pixels of one colour, the same for every image: lv_conf.h's.
+    void appendChromaKeyNote(std::string& out) const
+    {
+        if (!description.keyWord)
+            return;
+        const Color24 key = widenRgb565(*description.keyWord);
+        std::string hex;
+        appendHexDigits(hex, static_cast<unsigned>(redOf(key) << 16 | greenOf(key) << 8 | blueOf(key)), 6);
+        out += "\n// Chroma-keyed: LVGL 8 leaves out the pixels of the colour LV_COLOR_CHROMA_KEY, so lv_conf.h\n"
+               "// must say: #define LV_COLOR_CHROMA_KEY lv_color_hex(0x" + hex + ")\n";
+        out += "#define " + description.name + "_CHROMA_KEY lv_color_hex(0x" + hex + ")\n";
+    }
+
     // Each pixel's word, then its alpha byte when kept, row by row.
     void appendPixels(std::string& out, bool lowFirst)
     {

@@ -96,6 +96,8 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
                  " opaque pixels have the key's word " + hexWord(pixelWord(*colour.key, colour.rounding, colour.blueFirst)) +
                  " and will not be drawn either");
     }
+    for (const std::string& warning : result.warnings)
+        complain("warning: " + job.input + ": " + warning);
     if (!options.preview.empty())
         if (std::string problem = preview.commit(); !problem.empty()) {
             complain(job.input + ": " + problem);

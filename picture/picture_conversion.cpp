@@ -20,6 +20,8 @@ public:
         description.origin = origin;
         description.alpha = choices.colour.keepAlpha;
         description.swapBytes = choices.swapBytes;
+        if (const ColourChoices& colour = choices.colour; colour.key)
+            description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
     }
 
     void begin(PictureShape shape) override
@@ -71,6 +73,7 @@ public:
         if (!frameTimes.empty())
             writer->setFrameTimes(frameTimes);
         writer->end(text);
+        warnings = writer->warnings();
         handOut();
         if (previewWriter)
             if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())
@@ -78,6 +81,7 @@ public:
     }
 
     std::string problem;
+    std::vector<std::string> warnings;
 
     std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
 
@@ -123,5 +127,5 @@ ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& cho
     std::string problem = decodePicture(picture, choices.maxPixels, sink, choices.allFrames);
     if (problem.empty())
         problem = sink.problem;
-    return {problem, sink.keyCollisions()};
+    return {problem, sink.keyCollisions(), sink.warnings};
 }

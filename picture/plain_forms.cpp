@@ -44,6 +44,20 @@ private:
     int onLine = 0;
 };
 
+// What each byte order is for: framebuf.RGB565 reads its words low byte first, while the
+// panels take them high byte first, which is what a buffer sent as it lies must hold.
+constexpr std::string_view HighByteFirstGuide =
+    "# DATA: each word high byte first, the order the panel takes. Use it as it is with the\n"
+    "# blit_buffer(DATA, x, y, WIDTH, HEIGHT) of st7789-style drivers, or wrap it in\n"
+    "# framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT, framebuf.RGB565) to blit into a\n"
+    "# framebuf the driver sends as it lies; pixel() then reads each word byte-swapped.\n"
+    "# For pixel() to read the words themselves, convert with --swap.\n";
+constexpr std::string_view LowByteFirstGuide =
+    "# DATA: each word low byte first, as framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT,\n"
+    "# framebuf.RGB565).pixel() reads it. Only for a driver that swaps the bytes as it sends them:\n"
+    "# sent as it lies (blit_buffer, or a framebuf blitted into the display's), every colour is\n"
+    "# wrong on the panel; convert without --swap for that.\n";
+
 class MicroPythonWriter : public FormWriter {
 public:
     explicit MicroPythonWriter(const OutputDescription& description) : description(description) {}
@@ -51,9 +65,17 @@ public:
     {
         out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
                std::to_string(description.shape.height) + " RGB565, from " + commentSafe(description.origin) + "\n";
-        out += "# framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT, framebuf.RGB565)\n";
+        out += description.swapBytes ? LowByteFirstGuide : HighByteFirstGuide;
         out += "WIDTH = " + std::to_string(description.shape.width) + "\n";
         out += "HEIGHT = " + std::to_string(description.shape.height) + "\n";
+        if (description.keyWord) {
+            // blit's key is compared with the words as framebuf reads them, low byte first.
+            const std::uint16_t key = *description.keyWord;
+            out += "# The transparent colour as FrameBuffer.pixel() reads it here: fb.blit(image, x, y, KEY)\n";
+            out += "KEY = ";
+            appendHex(out, description.swapBytes ? key : swappedWord(key), 4);
+            out += "\n";
+        }
         out += "DATA = (\n";
     }
     void row(const std::uint16_t* words, const std::uint8_t* alphaRow, std::string& out) override

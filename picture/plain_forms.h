@@ -1,5 +1,5 @@
 // The forms without C: `raw` (the words' bytes alone, then the alpha plane if asked) and
-// `micropython` (a module whose bytes framebuf and the display drivers' blit_buffer take).
+// `micropython` (a module whose comment says which drivers take its byte order).
 #pragma once
 
 #include "picture/form_writer.h"

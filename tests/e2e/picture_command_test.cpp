@@ -146,7 +146,7 @@ TEST_F(PictureCommandTest, BackgroundAndKeyTakeEveryColourFormTheConverterReads)
     }
 }
 
-TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
+TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxInTwoFilesAndHoldTheWords)
 {
     writePng(scratch.path("my-logo@2x.png"), Width, Height, testPixels(), PngKind::Rgb8);
     const std::vector<std::uint16_t> words = wordsOf(testPixels());
@@ -156,10 +156,14 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
         bytes.insert(bytes.end(), {static_cast<std::uint16_t>(word >> 8), static_cast<std::uint16_t>(word & 0xFF)});
         swappedBytes.insert(swappedBytes.end(), {static_cast<std::uint16_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)});
     }
+    // A second file includes the same header: both link into one program.
+    writeFile(scratch.path("elsewhere.c"), "#include \"my_logo_2x.h\"\n"
+                                           "unsigned bytesSeenElsewhere(void) { return sizeof my_logo_2x; }\n");
     const std::string reader =
         "#include \"my_logo_2x.h\"\n#include <stdio.h>\n"
+        "unsigned bytesSeenElsewhere(void);\n"
         "int main(void) {\n"
-        "    printf(\"%d %d\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT);\n"
+        "    printf(\"%d %d %u\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT, bytesSeenElsewhere());\n"
         "    for (unsigned i = 0; i < sizeof my_logo_2x / sizeof my_logo_2x[0]; ++i)\n"
         "        printf(sizeof my_logo_2x[0] == 2 ? \"%04x\\n\" : \"%02x\\n\", (unsigned)my_logo_2x[i]);\n"
         "    return 0;\n}\n";
@@ -176,7 +180,7 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
         ASSERT_EQ(image(arguments).status, 0);
         for (const char* compiler : {"gcc", "g++"}) {
             SCOPED_TRACE(testing::Message() << compiler << " " << c.flags.size());
-            EXPECT_EQ(compileAndRun(scratch, compiler, reader), "7 5\n" + c.printed);
+            EXPECT_EQ(compileAndRun(scratch, compiler, reader, {scratch.path("elsewhere.c")}), "7 5 70\n" + c.printed);
         }
     }
 }
@@ -197,6 +201,87 @@ TEST_F(PictureCommandTest, CHeaderCompilesForAvrWithTheWordsInFlash)
     // In flash, the words sit in .progmem.data, not in the RAM's .data.
     const CommandOutcome sections = run({"avr-objdump", "-h", scratch.path("board.o")});
     EXPECT_NE(sections.out.find(".progmem.data"), std::string::npos) << sections.out;
+}
+
+TEST_F(PictureCommandTest, AvrArraysOf32KiBAreWarnedOfWithTheRowsThatFit)
+{
+    if (run({"avr-gcc", "--version"}).status != 0)
+        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
+    // avr-gcc is the judge: 128 rows of 128 words are 32768 bytes, which it refuses, and the
+    // warning's 127 rows (32767 / 256) is what it takes.
+    writeFile(scratch.path("board.c"), "#include \"big.h\"\n"
+                                       "uint16_t pixel(unsigned i) { return pgm_read_word(&big[i]); }\n");
+    struct Case { std::uint32_t height; bool fits; };
+    for (const Case c : {Case{128, false}, Case{127, true}}) {
+        SCOPED_TRACE(c.height);
+        writePng(scratch.path("big.png"), 128, c.height, std::vector<std::uint8_t>(128 * c.height * 4, 200), PngKind::Rgba8);
+        const CommandOutcome result = image({"-o", scratch.path("big.h"), scratch.path("big.png")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        if (c.fits)
+            EXPECT_EQ(result.err, "");
+        else
+            EXPECT_NE(result.err.find("warning: " + scratch.path("big.png") + ": the array big is 32768 bytes"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("at most 127 rows") != std::string::npos, !c.fits) << result.err;
+        const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega2560", "-Os", "-c", "-o", scratch.path("board.o"), scratch.path("board.c")});
+        EXPECT_EQ(compiled.status == 0, c.fits) << compiled.err;
+    }
+}
+
+TEST_F(PictureCommandTest, KeyAndByteOrderMacrosGiveTftEspiItsTransparentPixels)
+{
+    // Three clear pixels that --key magenta (0xF81F) turns into the key. TFT_eSPI's
+    // pushImage(x, y, w, h, data, transp) (TFT_eSPI.cpp) swaps transp itself when setSwapBytes
+    // is false, then skips the stored words equal to it; setSwapBytes is true for words as
+    // color565() gives them and false for --swap's.
+    std::vector<std::uint8_t> pixels = testPixels();
+    for (std::size_t index : {0, 9, 20})
+        pixels[index * 4 + 3] = 0;
+    writePng(scratch.path("logo.png"), Width, Height, pixels, PngKind::Rgba8);
+    const std::string tftEspi =
+        "#include \"logo.h\"\n#include <stdio.h>\n"
+        "int main(void) {\n"
+        "    int swapBytes = !logo_BYTES_SWAPPED;\n"
+        "    unsigned transp = logo_KEY, skipped = 0, stored = 0;\n"
+        "    if (!swapBytes) transp = (transp >> 8 | transp << 8) & 0xFFFF;\n"
+        "    for (unsigned i = 0; i < logo_WIDTH * logo_HEIGHT; ++i) {\n"
+        "        unsigned word = sizeof logo[0] == 2 ? logo[i] : (unsigned)(logo[2 * i] << 8 | logo[2 * i + 1]);\n"
+        "        skipped += word == transp;\n"
+        "        stored += word == logo_KEY_STORED;\n"
+        "    }\n"
+        "    printf(\"%04x %d %u %u\\n\", logo_KEY, logo_BYTES_SWAPPED, skipped, stored);\n"
+        "    return 0;\n}\n";
+    struct Case { std::vector<std::string> flags; const char* printed; };
+    const Case cases[] = {
+        {{}, "f81f 0 3 3\n"},
+        {{"--swap"}, "f81f 1 3 3\n"},
+        {{"--format", "bytes", "--swap"}, "f81f 1 3 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.flags));
+        std::vector<std::string> arguments = {"--key", "magenta", "-o", scratch.path("logo.h"), scratch.path("logo.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(compileAndRun(scratch, "gcc", tftEspi), c.printed);
+    }
+}
+
+TEST_F(PictureCommandTest, NamesFromKeywordFilesCompile)
+{
+    // One rule for file names and --name: a keyword is never the array's name.
+    for (const char* keyword : {"int", "char16_t", "typeof"}) {
+        writePng(scratch.path(std::string(keyword) + ".png"), Width, Height, testPixels(), PngKind::Rgb8);
+        ASSERT_EQ(image({"-o", scratch.root() + "/", scratch.path(std::string(keyword) + ".png")}).status, 0);
+        const std::string name = std::string(keyword) + "_image";
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(std::string(keyword) + " " + compiler);
+            EXPECT_EQ(compileAndRun(scratch, compiler, "#include \"" + name + ".h\"\n#include <stdio.h>\n"
+                                    "int main(void) { printf(\"%d\\n\", " + name + "_WIDTH * (int)sizeof " + name + "[0]); return 0; }\n"),
+                      "14\n");
+        }
+    }
+    const CommandOutcome refused = image({"--name", "int", scratch.path("int.png")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("'int' is a keyword"), std::string::npos) << refused.err;
 }
 
 TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
@@ -227,14 +312,62 @@ TEST_F(PictureCommandTest, MicroPythonModuleReadByPython)
     }
 }
 
+TEST_F(PictureCommandTest, MicroPythonsFramebufReadsAndSendsTheModuleAsItsCommentSays)
+{
+    if (!microPythonInstalled())
+        GTEST_SKIP() << "MicroPython is not installed: scripts/setup --tests puts it in .cache/micropython";
+    // Two readings of each module in MicroPython's own framebuf: the words pixel() gives, and
+    // the bytes a display framebuf holds after blitting the image into it with the module's
+    // KEY (what a driver sends to the panel as it lies), read high byte first as the panel does.
+    // Three clear pixels become the key, which the blit leaves out: they stay 0000.
+    std::vector<std::uint8_t> pixels = testPixels();
+    for (std::size_t index : {0, 9, 20})
+        pixels[index * 4 + 3] = 0;
+    writePng(scratch.path("icon.png"), Width, Height, pixels, PngKind::Rgba8);
+    std::vector<std::uint16_t> words = wordsOf(pixels), swappedWords, wire, swappedWire;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const bool clear = pixels[index * 4 + 3] == 0;
+        if (clear)
+            words[index] = 0xF81F;
+        swappedWords.push_back(swapped(words[index]));
+        wire.push_back(clear ? 0 : words[index]);
+        swappedWire.push_back(clear ? 0 : swapped(words[index]));
+    }
+    const std::string readings =
+        "import framebuf\n"
+        "image = framebuf.FrameBuffer(bytearray(m.DATA), m.WIDTH, m.HEIGHT, framebuf.RGB565)\n"
+        "for y in range(m.HEIGHT):\n"
+        "    for x in range(m.WIDTH): print('%04x' % image.pixel(x, y))\n"
+        "sent = bytearray(m.WIDTH * m.HEIGHT * 2)\n"
+        "framebuf.FrameBuffer(sent, m.WIDTH, m.HEIGHT, framebuf.RGB565).blit(image, 0, 0, m.KEY)\n"
+        "for i in range(m.WIDTH * m.HEIGHT): print('%02x%02x' % (sent[2 * i], sent[2 * i + 1]))\n";
+    struct Case { const char* what; std::vector<std::string> flags; std::string printed; };
+    const Case cases[] = {
+        {"high byte first: right on the panel, pixel() byte-swapped", {}, hexLines(swappedWords) + hexLines(wire)},
+        {"--swap: pixel() right, wrong on the panel", {"--swap"}, hexLines(words) + hexLines(swappedWire)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"--format", "micropython", "--key", "magenta", "-o", scratch.path("icon.py"),
+                                              scratch.path("icon.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(image(arguments).status, 0);
+        EXPECT_EQ(runInMicroPython(scratch.path("icon.py"), readings), c.printed);
+    }
+}
+
 namespace {
 
-// The declarations LVGL's headers give these descriptors, as its documentation lays them out.
+// The declarations LVGL's headers give these descriptors: LVGL 9's lv_image_header_t and
+// lv_image_dsc_t (src/draw/lv_image_dsc.h) and lv_color_format_t (src/misc/lv_color.h, where
+// RGB565_SWAPPED is 0x1B), LVGL 8's lv_img_header_t, lv_img_dsc_t and its LV_IMG_CF_ values
+// (src/draw/lv_img_buf.h: TRUE_COLOR 4, TRUE_COLOR_ALPHA 5, TRUE_COLOR_CHROMA_KEYED 6).
 constexpr const char* Lvgl9Header =
-    "#include <stdint.h>\n"
+    "#include <stddef.h>\n#include <stdint.h>\n"
     "#define LV_IMAGE_HEADER_MAGIC 0x19\n"
     "#define LV_COLOR_FORMAT_RGB565 0x12\n"
     "#define LV_COLOR_FORMAT_RGB565A8 0x14\n"
+    "#define LV_COLOR_FORMAT_RGB565_SWAPPED 0x1B\n"
     "typedef struct { uint32_t magic : 8; uint32_t cf : 8; uint32_t flags : 16; uint32_t w : 16; uint32_t h : 16;\n"
     "                 uint32_t stride : 16; uint32_t reserved_2 : 16; } lv_image_header_t;\n"
     "typedef struct { lv_image_header_t header; uint32_t data_size; const uint8_t* data; const void* reserved; } lv_image_dsc_t;\n";
@@ -243,13 +376,15 @@ constexpr const char* Lvgl8Header =
     "#define LV_COLOR_DEPTH 16\n"
     "#define LV_IMG_CF_TRUE_COLOR 4\n"
     "#define LV_IMG_CF_TRUE_COLOR_ALPHA 5\n"
+    "#define LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED 6\n"
     "#define LV_ATTRIBUTE_MEM_ALIGN\n"
     "typedef struct { uint32_t cf : 5; uint32_t always_zero : 3; uint32_t reserved : 2; uint32_t w : 11; uint32_t h : 11; } lv_img_header_t;\n"
     "typedef struct { lv_img_header_t header; uint32_t data_size; const uint8_t* data; } lv_img_dsc_t;\n";
 
 // Reads each pixel as LVGL does on a little-endian board: a uint16_t from memory (LVGL 8 with
-// LV_COLOR_16_SWAP builds it from the swapped bytes), the alpha plane after the words in
-// LVGL 9, the alpha byte after each word in LVGL 8.
+// LV_COLOR_16_SWAP builds it from the swapped bytes; LVGL 9's RGB565_SWAPPED is high byte
+// first, as LVGL's scripts/LVGLImage.py unpacks it), the alpha plane after the words in LVGL 9,
+// the alpha byte after each word in LVGL 8.
 constexpr const char* LvglReader =
     "#include \"lvgl/lvgl.h\"\n#include <stdio.h>\n#include <string.h>\n"
     "#ifdef LVGL8\n#define DSC lv_img_dsc_t\n#else\n#define DSC lv_image_dsc_t\n#endif\n"
@@ -268,7 +403,9 @@ constexpr const char* LvglReader =
     "    printf(\"%x %x %u %u %u %u\\n\", (unsigned)logo.header.magic, (unsigned)logo.header.cf, w, h,\n"
     "           (unsigned)logo.header.stride, (unsigned)logo.data_size);\n"
     "    for (unsigned i = 0; i < n; ++i) {\n"
-    "        uint16_t word; memcpy(&word, logo.data + 2 * i, 2);\n"
+    "        const uint8_t* p = logo.data + 2 * i;\n"
+    "        uint16_t word; memcpy(&word, p, 2);\n"
+    "        if (logo.header.cf == LV_COLOR_FORMAT_RGB565_SWAPPED) word = (uint16_t)(p[0] << 8 | p[1]);\n"
     "        if (logo.header.cf == LV_COLOR_FORMAT_RGB565A8) printf(\"%04x %02x\\n\", word, logo.data[2 * n + i]);\n"
     "        else printf(\"%04x\\n\", word);\n"
     "    }\n"
@@ -289,34 +426,53 @@ TEST_F(PictureCommandTest, LvglDescriptorsCompileAndHoldThePixels)
         for (int channel = 0; channel < 3; ++channel)
             overBlack[at + channel] = static_cast<std::uint8_t>((pixels[at + channel] * pixels[at + 3] + 127) / 255);
     const std::vector<std::uint16_t> kept = wordsOf(pixels);
+    std::vector<std::uint16_t> keyed = wordsOf(overBlack);
+    for (std::size_t index = 0; index < keyed.size(); ++index)
+        if (pixels[index * 4 + 3] < 128)
+            keyed[index] = 0xF81F;   // magenta
     std::string opaqueWords = hexLines(wordsOf(overBlack)), withAlpha;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         char line[16];
         std::snprintf(line, sizeof line, "%04x %02x\n", kept[index], pixels[index * 4 + 3]);
         withAlpha += line;
     }
-    writeFile(scratch.path("lvgl/lvgl.h"), "");
-    struct Case { std::string form; bool alpha; std::string swap; std::string printed; };
+    struct Case { std::string form; std::vector<std::string> flags; std::string swap; std::string printed; };
     const Case cases[] = {
-        {"lvgl9", false, "", "19 12 7 5 14 70\n" + opaqueWords},
-        {"lvgl9", true, "", "19 14 7 5 14 105\n" + withAlpha},
-        {"lvgl8", false, "0", "4 7 5 70\n" + opaqueWords},
-        {"lvgl8", false, "1", "4 7 5 70\n" + opaqueWords},
-        {"lvgl8", true, "1", "5 7 5 105\n" + withAlpha},
+        {"lvgl9", {}, "", "19 12 7 5 14 70\n" + opaqueWords},
+        {"lvgl9", {"--swap"}, "", "19 1b 7 5 14 70\n" + opaqueWords},
+        {"lvgl9", {"--alpha"}, "", "19 14 7 5 14 105\n" + withAlpha},
+        {"lvgl8", {}, "0", "4 7 5 70\n" + opaqueWords},
+        {"lvgl8", {}, "1", "4 7 5 70\n" + opaqueWords},
+        {"lvgl8", {"--alpha"}, "1", "5 7 5 105\n" + withAlpha},
+        {"lvgl8", {"--key", "magenta"}, "0", "6 7 5 70\n" + hexLines(keyed)},
     };
     mkdir(scratch.path("lvgl").c_str(), 0755);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.form + (c.alpha ? " alpha" : "") + " swap " + c.swap);
         writeFile(scratch.path("lvgl/lvgl.h"), c.form == "lvgl9" ? Lvgl9Header : Lvgl8Header);
         std::vector<std::string> arguments = {"--format", c.form, "-o", scratch.path("logo.c"), scratch.path("logo.png")};
-        if (c.alpha)
-            arguments.insert(arguments.begin(), "--alpha");
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(image(arguments).status, 0);
-        std::vector<std::string> flags = {scratch.path("logo.c"), "-std=c99"};
-        if (c.form == "lvgl8")
-            flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=" + c.swap});
-        EXPECT_EQ(compileAndRun(scratch, "gcc", LvglReader, flags), c.printed);
+        // Arduino sketches are C++: the descriptor must compile and link as C++ too.
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(c.form + " " + testing::PrintToString(c.flags) + " swap " + c.swap + " " + compiler);
+            std::vector<std::string> flags = {scratch.path("logo.c"), compiler == std::string("gcc") ? "-std=c99" : "-std=c++20"};
+            if (c.form == "lvgl8")
+                flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=" + c.swap});
+            EXPECT_EQ(compileAndRun(scratch, compiler, LvglReader, flags), c.printed);
+        }
     }
+}
+
+TEST_F(PictureCommandTest, Lvgl8KeyNamesTheChromaKeyLvConfMustSet)
+{
+    // LVGL 8 leaves out the pixels equal to lv_conf.h's LV_COLOR_CHROMA_KEY, made with
+    // lv_color_hex(), which drops each channel's low bits (LV_COLOR_MAKE16 in lv_color.h): the
+    // colour named must narrow back to the key's word. Silver, #C0C0C0, rounds to 0xBDF7 (23, 47,
+    // 23), but lv_color_hex(0xC0C0C0) would be 0xC618; 0xBDBEBD >> 3, >> 2, >> 3 is 23, 47, 23.
+    writePng(scratch.path("logo.png"), 1, 1, {0, 0, 0, 0}, PngKind::Rgba8);
+    const CommandOutcome result = image({"--format", "lvgl8", "--key", "silver", scratch.path("logo.png")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("#define LV_COLOR_CHROMA_KEY lv_color_hex(0xBDBEBD)"), std::string::npos) << result.out;
 }
 
 TEST_F(PictureCommandTest, EachLibraryInTheReadmeTableReadsTheRightColours)

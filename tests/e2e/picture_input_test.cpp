@@ -202,10 +202,14 @@ TEST_F(PictureInputTest, UsageErrors)
         {a, a},
         {"-o", scratch.root() + "/", a, a},
         {"--name", "2x", a},
+        {"--name", "int", a},
+        {"--name", "__logo", a},
         {"--background", "#12345", a},
         {"--key", "redd", a},   // "red" itself is a CSS name
         {"--alpha", "--key", "#FF00FF", a},
         {"--format", "lvgl8", "--swap", a},
+        {"--format", "lvgl9", "--alpha", "--swap", a},
+        {"--format", "lvgl9-bin", "--alpha", "--swap", a},
         {"--max-pixels", "0", a},
         {"--raw-in", "7by5", a},
         {"--raw-in", "0x5", a},
@@ -218,6 +222,25 @@ TEST_F(PictureInputTest, UsageErrors)
         EXPECT_NE(result.err.find("see 'quorvel-image --help'"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
+}
+
+TEST_F(PictureInputTest, TwoPicturesOfOneNameAreRefusedWithAHintThatWorks)
+{
+    mkdir(scratch.path("a").c_str(), 0755);
+    mkdir(scratch.path("b").c_str(), 0755);
+    for (const char* picture : {"a/x.png", "b/x.png"})
+        writePng(scratch.path(picture), Width, Height, testPixels(), PngKind::Rgb8);
+    const std::string folder = scratch.root() + "/";
+    const CommandOutcome refused = image({"-o", folder, scratch.path("a/x.png"), scratch.path("b/x.png")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("two outputs named 'x'"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("in a run of its own with --name"), std::string::npos) << refused.err;
+    // Doing what it says: one picture, then the other in its own run under another name.
+    EXPECT_EQ(image({"-o", folder, scratch.path("a/x.png")}).status, 0);
+    const CommandOutcome renamed = image({"--name", "x_b", "-o", folder, scratch.path("b/x.png")});
+    EXPECT_EQ(renamed.status, 0) << renamed.err;
+    struct stat status {};
+    EXPECT_EQ(stat(scratch.path("x_b.h").c_str(), &status), 0);
 }
 
 // A name or value the user gave is quoted in a message; the terminal must show it, not

@@ -6,6 +6,7 @@
 #include "x_session.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 CommandOutcome run(std::vector<std::string> argv, const std::string& input)
 {
@@ -83,6 +84,19 @@ std::string runWithModule(const std::string& path, const std::string& statements
                                      path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const CommandOutcome read = run(argv);
+    EXPECT_EQ(read.status, 0) << read.err;
+    return read.out;
+}
+
+bool microPythonInstalled()
+{
+    struct stat status {};
+    return stat(QUORVEL_MICROPYTHON, &status) == 0;
+}
+
+std::string runInMicroPython(const std::string& path, const std::string& statements)
+{
+    const CommandOutcome read = run({"node", QUORVEL_MICROPYTHON_RUNNER, QUORVEL_MICROPYTHON, path, statements});
     EXPECT_EQ(read.status, 0) << read.err;
     return read.out;
 }

@@ -27,5 +27,10 @@ std::string widened(const std::vector<std::uint16_t>& words);                   
 // `arguments` from sys.argv[2] on.
 std::string runWithModule(const std::string& path, const std::string& statements, const std::vector<std::string>& arguments = {});
 
+// What MicroPython (its WebAssembly port under node) prints running `statements` with the
+// module at `path` imported as `m`; scripts/setup --tests installs it.
+std::string runInMicroPython(const std::string& path, const std::string& statements);
+bool microPythonInstalled();
+
 // A raw file's words as ffmpeg reads them in `pixelFormat`, converted to rgb24.
 std::string ffmpegReading(const std::string& raw, const char* pixelFormat, std::uint32_t width, std::uint32_t height);

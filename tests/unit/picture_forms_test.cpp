@@ -14,28 +14,55 @@ TEST(PictureFormsTest, FileNamesBecomeCNames)
         {"my-logo@2x.png", "my_logo_2x"}, {"icons/arrow.left.png", "arrow_left"}, {"2x.png", "image_2x"},
         {"--x--.jpg", "x"},               {"caf\xc3\xa9.png", "caf"},          {"...png", "image"},
         {"logo", "logo"},                 {"int.png", "int_image"},            {"class.gif", "class_image"},
+        {"char16_t.png", "char16_t_image"}, {"nullptr.png", "nullptr_image"},  {"_Bool.png", "Bool"},
     };
     for (const auto& [path, name] : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(identifierFromFileName(path), name);
+        EXPECT_EQ(cNameProblem(identifierFromFileName(path)), "") << "a name made from a file is always taken";
+    }
+}
+
+TEST(PictureFormsTest, GivenNamesMustCompileInCAndCxx)
+{
+    // Refused: not identifiers, keywords of C23 or C++20, names C keeps for the compiler.
+    const std::pair<const char*, bool> cases[] = {
+        {"logo", true},   {"_logo", true},    {"logo_2x", true},  {"Int", true},
+        {"int", false},   {"typeof", false},  {"co_await", false}, {"xor_eq", false},
+        {"__logo", false}, {"_Logo", false},  {"2x", false},      {"my-logo", false},
+        {"", false},      {"caf\xc3\xa9", false},
+    };
+    for (const auto& [name, taken] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cNameProblem(name).empty(), taken) << cNameProblem(name);
     }
 }
 
 TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
 {
-    // 0x19, RGB565A8 0x14, flags 0, width 3, height 1, stride 6, reserved 0: all little-endian;
-    // then the words low byte first and the alpha plane.
-    OutputDescription description{"x", {3, 1}, true, false, ""};
-    auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
-    std::string out;
+    // 0x19, the format, flags 0, width 3, height 1, stride 6, reserved 0: all little-endian; then
+    // the words and, for RGB565A8, the alpha plane. Formats from LVGL 9's lv_color_format_t
+    // (src/misc/lv_color.h): RGB565 0x12 low byte first, RGB565A8 0x14, RGB565_SWAPPED 0x1B high
+    // byte first (as LVGL's scripts/LVGLImage.py unpacks it: data[2i] << 8 | data[2i + 1]).
     const std::uint16_t words[] = {0xF800, 0x07E0, 0x1234};
     const std::uint8_t alpha[] = {0xFF, 0x80, 0x00};
-    writer->begin(out);
-    writer->row(words, alpha, out);
-    writer->end(out);
-    const std::vector<std::uint8_t> expected = {0x19, 0x14, 0, 0, 3, 0, 1, 0, 6, 0, 0, 0,
-                                                0x00, 0xF8, 0xE0, 0x07, 0x34, 0x12, 0xFF, 0x80, 0x00};
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), expected);
+    struct Case { const char* what; bool alpha; bool swap; std::vector<std::uint8_t> expected; };
+    const Case cases[] = {
+        {"RGB565", false, false, {0x19, 0x12, 0, 0, 3, 0, 1, 0, 6, 0, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x34, 0x12}},
+        {"RGB565_SWAPPED", false, true, {0x19, 0x1B, 0, 0, 3, 0, 1, 0, 6, 0, 0, 0, 0xF8, 0x00, 0x07, 0xE0, 0x12, 0x34}},
+        {"RGB565A8", true, false,
+         {0x19, 0x14, 0, 0, 3, 0, 1, 0, 6, 0, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x34, 0x12, 0xFF, 0x80, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputDescription description{"x", {3, 1}, c.alpha, c.swap, "", {}};
+        auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
+        std::string out;
+        writer->begin(out);
+        writer->row(words, c.alpha ? alpha : nullptr, out);
+        writer->end(out);
+        EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), c.expected);
+    }
 }
 
 TEST(PictureFormsTest, LvglSizeLimits)

@@ -55,14 +55,19 @@ std::string_view fileExtension(OutputForm form)
     return "";
 }
 
-std::string identifierFromFileName(std::string_view path)
+std::string_view fileStem(std::string_view path)
 {
     if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
     if (const std::size_t dot = path.rfind('.'); dot != std::string_view::npos && dot > 0)
         path = path.substr(0, dot);
+    return path;
+}
+
+std::string identifierFromFileName(std::string_view path)
+{
     std::string name;
-    for (char c : path) {
+    for (char c : fileStem(path)) {
         const bool kept = std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80;
         if (kept)
             name += c;

@@ -129,7 +129,7 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxAndHoldTheWords)
         swappedBytes.insert(swappedBytes.end(), {static_cast<std::uint16_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)});
     }
     const std::string reader =
-        "#include \"my_logo_2x.h\"\n#include <stdio.h>\n"
+        "#include \"my-logo@2x.h\"\n#include <stdio.h>\n"
         "int main(void) {\n"
         "    printf(\"%d %d\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT);\n"
         "    for (unsigned i = 0; i < sizeof my_logo_2x / sizeof my_logo_2x[0]; ++i)\n"

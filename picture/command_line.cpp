@@ -36,7 +36,8 @@ constexpr const char* Footer =
     "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
     "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
     "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
-    "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin).\n"
+    "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin) and the folder\n"
+    "is made if missing.\n"
     "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
     "written, 2 for a usage error.\n"
     "See quorvel-image(1) for the forms and which one each display library takes.";
@@ -61,6 +62,8 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
                      const std::string& name)
 {
     const bool intoFolder = !output.empty() && isFolder(output);
+    if (intoFolder)
+        options.outputFolder = output + (output.ends_with('/') ? "" : "/");
     if (pictures.size() > 1 && !intoFolder)
         return "several pictures need -o DIR/ for their outputs";
     if (pictures.size() > 1 && !name.empty())
@@ -72,8 +75,9 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
                    "): convert one of them in a run of its own with --name, or rename a picture";
         const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
+        // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h.
         if (intoFolder)
-            job.output = output + (output.ends_with('/') ? "" : "/") + job.name + extension;
+            job.output = options.outputFolder + std::string(fileStem(picture)) + extension;
         options.jobs.push_back(job);
     }
     return "";

@@ -17,6 +17,7 @@ struct PictureJob {
 
 struct ImageOptions {
     std::vector<PictureJob> jobs;
+    std::string outputFolder;  // with -o DIR/: the folder, made when missing
     std::string preview;       // a PNG of what the panel shows, for one picture
     PictureShape rawIn;        // with a size: the inputs are raw words, the outputs PNGs
     ConversionChoices choices;

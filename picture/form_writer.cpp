@@ -89,14 +89,19 @@ bool isReservedName(std::string_view name)
 
 }  // namespace
 
-std::string identifierFromFileName(std::string_view path)
+std::string_view fileStem(std::string_view path)
 {
     if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
     if (const std::size_t dot = path.rfind('.'); dot != std::string_view::npos && dot > 0)
         path = path.substr(0, dot);
+    return path;
+}
+
+std::string identifierFromFileName(std::string_view path)
+{
     std::string name;
-    for (char c : path) {
+    for (char c : fileStem(path)) {
         if (isIdentifierCharacter(c) && c != '_')
             name += c;
         else if (!name.empty() && name.back() != '_')

@@ -55,6 +55,10 @@ std::string formProblem(OutputForm form, PictureShape shape);
 // ".h", ".raw", ".py", ".bin": what an output written into a folder is called after its name.
 std::string_view fileExtension(OutputForm form);
 
+// A file's name without its folder and extension: "icons/icon-01.png" -> "icon-01", what an
+// output written into a folder is named after.
+std::string_view fileStem(std::string_view path);
+
 // A file name as a C identifier: "my-logo@2x.png" -> "my_logo_2x", "int.png" -> "int_image".
 std::string identifierFromFileName(std::string_view path);
 

@@ -1,7 +1,9 @@
 // quorvel-image: pictures into the RGB565 data a display takes. The story: read the command
-// line, convert each picture into its own output (a refused one is reported and the others
-// still go through), and end with a status that says whether all of them did.
+// line, refuse outputs that would destroy one of the run's files, make the outputs' folder,
+// convert each picture into its own output (a refused one is reported and the others still
+// go through), and end with a status that says whether all of them did.
 #include "picture/command_line.h"
+#include "picture/output_clash.h"
 #include "picture/output_file.h"
 #include "picture/raw_words.h"
 #include "text/terminal_text.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1;   // a picture refused or its output not written
-constexpr int ExitUsage = 2;
+constexpr int ExitUsage = 2;     // also an output that would write over one of the run's files
 
 // Messages quote file names and what was typed: a terminal must show them, not act on them.
 void complain(const std::string& problem)
@@ -124,9 +126,19 @@ int main(int argc, char* argv[])
         return std::cout ? ExitSuccess : ExitFailure;
     }
 
+    const ImageOptions& options = commandLine.options;
+    if (std::string clash = outputClash(options); !clash.empty()) {
+        complain(clash);
+        return ExitUsage;
+    }
+    if (!options.outputFolder.empty())
+        if (std::string problem = createFolders(options.outputFolder); !problem.empty()) {
+            complain(problem);
+            return ExitFailure;
+        }
     removeUnfinishedOutputOnSignals();
     bool allConverted = true;
-    for (const PictureJob& job : commandLine.options.jobs)
-        allConverted = convertJob(job, commandLine.options) && allConverted;
+    for (const PictureJob& job : options.jobs)
+        allConverted = convertJob(job, options) && allConverted;
     return allConverted ? ExitSuccess : ExitFailure;
 }

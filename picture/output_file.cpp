@@ -1,5 +1,7 @@
 #include "picture/output_file.h"
 
+#include "picture/output_place.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,7 +22,7 @@ void removeAndEnd(int signal)
     for (int slot = 0; slot < Slots; ++slot)
         if (slotInUse[slot] != 0)
             unlink(unfinishedPath[slot]);
-    std::signal(signal, SIG_DFL);
+    // Installed with SA_RESETHAND: raised again, the signal does what it does by default.
     raise(signal);
 }
 
@@ -43,13 +45,7 @@ void forgetUnfinished(int slot)
         slotInUse[slot] = 0;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// mkstemp makes files only the owner may read; a finished output gets what a new file gets.
+// mkstemp makes files only the owner may read; a finished new output gets what a new file gets.
 mode_t newFileMode()
 {
     const mode_t mask = umask(0);
@@ -57,15 +53,46 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Every signal whose default action ends the program; SIGKILL and SIGSTOP cannot be caught.
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,   SIGBUS, SIGFPE,
+                                 SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,   SIGSTKFLT,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+
+void removeOnSignal(int signal)
+{
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction removing {};
+    removing.sa_handler = removeAndEnd;
+    removing.sa_flags = SA_RESETHAND;
+    sigemptyset(&removing.sa_mask);
+    sigaction(signal, &removing, nullptr);
+}
+
 }  // namespace
 
 void removeUnfinishedOutputOnSignals()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, removeAndEnd);
+    for (int signal : EndingSignals)
+        removeOnSignal(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        removeOnSignal(signal);
     // Past a file size limit the write fails and is reported like a full disk, rather than
     // the signal ending the program with the temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string createFolders(const std::string& folder)
+{
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        struct stat status {};
+        if ((stat(part.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) && mkdir(part.c_str(), 0777) != 0)
+            return "cannot create the folder " + part + ": " + std::strerror(errno);
+        if (end == std::string::npos)
+            return "";
+    }
 }
 
 OutputFile::~OutputFile()
@@ -75,15 +102,41 @@ OutputFile::~OutputFile()
 
 std::string OutputFile::open(const std::string& path)
 {
-    destination = path;
-    std::string pattern = folderOf(path) + ".quorvel-image-XXXXXX";
+    const OutputPlace place = findOutputPlace(path);
+    if (!place.problem.empty())
+        return place.problem;
+    name = path;
+    destination = place.path;
+    finishedMode = place.mode.value_or(newFileMode());
+    return place.replaced ? createTemporary() : openStraight();
+}
+
+std::string OutputFile::openStraight()
+{
+    // A file reopened through /proc starts at its beginning: appending keeps what a shell's
+    // >> put there before.
+    descriptor = ::open(destination.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0)
+        return "cannot write " + name + ": " + std::strerror(errno);
+    return "";
+}
+
+std::string OutputFile::createTemporary()
+{
+    std::string pattern = folderOf(destination) + ".quorvel-image-XXXXXX";
+    // No signal between creating the file and noting it for the handler.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     descriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        descriptor = -1;
-        return std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
+    const int error = errno;
+    if (descriptor >= 0) {
+        temporary = pattern;
+        signalSlot = rememberUnfinished(temporary);
     }
-    temporary = pattern;
-    signalSlot = rememberUnfinished(temporary);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (descriptor < 0)
+        return "cannot create a file beside " + name + ": " + std::strerror(error);
     return "";
 }
 
@@ -100,19 +153,19 @@ void OutputFile::write(std::string_view bytes)
 
 std::string OutputFile::commit()
 {
-    if (temporary.empty())
+    if (destination.empty())
         return writeError == 0 ? "" : std::string("standard output: ") + std::strerror(writeError);
-    if (writeError == 0 && fchmod(descriptor, newFileMode()) != 0)
+    if (writeError == 0 && !temporary.empty() && fchmod(descriptor, finishedMode) != 0)
         writeError = errno;
     // A full disk may show only when the file is closed.
     if (close(descriptor) != 0 && writeError == 0)
         writeError = errno;
     descriptor = -1;
-    if (writeError == 0 && rename(temporary.c_str(), destination.c_str()) != 0)
+    if (writeError == 0 && !temporary.empty() && rename(temporary.c_str(), destination.c_str()) != 0)
         writeError = errno;
     if (writeError != 0) {
         discard();
-        return "cannot write " + destination + ": " + std::strerror(writeError);
+        return "cannot write " + name + ": " + std::strerror(writeError);
     }
     forgetUnfinished(signalSlot);
     signalSlot = -1;
@@ -122,11 +175,13 @@ std::string OutputFile::commit()
 
 void OutputFile::discard()
 {
-    if (temporary.empty())
-        return;
+    if (destination.empty())
+        return;   // standard output stays open
     if (descriptor >= 0)
         close(descriptor);
     descriptor = -1;
+    if (temporary.empty())
+        return;
     unlink(temporary.c_str());
     forgetUnfinished(signalSlot);
     signalSlot = -1;

@@ -157,10 +157,10 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxInTwoFilesAndHoldTheWords)
         swappedBytes.insert(swappedBytes.end(), {static_cast<std::uint16_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)});
     }
     // A second file includes the same header: both link into one program.
-    writeFile(scratch.path("elsewhere.c"), "#include \"my_logo_2x.h\"\n"
+    writeFile(scratch.path("elsewhere.c"), "#include \"my-logo@2x.h\"\n"
                                            "unsigned bytesSeenElsewhere(void) { return sizeof my_logo_2x; }\n");
     const std::string reader =
-        "#include \"my_logo_2x.h\"\n#include <stdio.h>\n"
+        "#include \"my-logo@2x.h\"\n#include <stdio.h>\n"
         "unsigned bytesSeenElsewhere(void);\n"
         "int main(void) {\n"
         "    printf(\"%d %d %u\\n\", my_logo_2x_WIDTH, my_logo_2x_HEIGHT, bytesSeenElsewhere());\n"

@@ -1,5 +1,6 @@
 // The parts of the output forms a reader cannot see by compiling them: names made from file
-// names, LVGL's binary header byte by byte, the size limits, and EXIF orientation.
+// names, the outputs' file names, LVGL's binary header byte by byte, the size limits, and
+// EXIF orientation.
 #include "picture/form_writer.h"
 #include "picture/orientation.h"
 
@@ -35,6 +36,18 @@ TEST(PictureFormsTest, GivenNamesMustCompileInCAndCxx)
     for (const auto& [name, taken] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(cNameProblem(name).empty(), taken) << cNameProblem(name);
+    }
+}
+
+TEST(PictureFormsTest, OutputsInAFolderKeepThePicturesName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"icons/icon-01.png", "icon-01"}, {"my-logo@2x.png", "my-logo@2x"}, {"a.b.png", "a.b"},
+        {"logo", "logo"},                 {".hidden", ".hidden"},           {"./icons/.x.png", ".x"},
+    };
+    for (const auto& [path, stem] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fileStem(path), stem);
     }
 }
 

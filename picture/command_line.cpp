@@ -73,7 +73,7 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
         PictureJob job{picture, output, name.empty() ? identifierFromFileName(picture) : name};
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
-                   "): convert one of them in a run of its own with --name, or rename a picture";
+                   "): convert one of them in a run of its own with -o FILE and --name, or rename a picture";
         const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
         // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h.
         if (intoFolder)

@@ -271,10 +271,11 @@ TEST_F(PictureCommandTest, NamesFromKeywordFilesCompile)
     for (const char* keyword : {"int", "char16_t", "typeof"}) {
         writePng(scratch.path(std::string(keyword) + ".png"), Width, Height, testPixels(), PngKind::Rgb8);
         ASSERT_EQ(image({"-o", scratch.root() + "/", scratch.path(std::string(keyword) + ".png")}).status, 0);
+        // The file keeps the picture's name; only the array's name changes.
         const std::string name = std::string(keyword) + "_image";
         for (const char* compiler : {"gcc", "g++"}) {
             SCOPED_TRACE(std::string(keyword) + " " + compiler);
-            EXPECT_EQ(compileAndRun(scratch, compiler, "#include \"" + name + ".h\"\n#include <stdio.h>\n"
+            EXPECT_EQ(compileAndRun(scratch, compiler, "#include \"" + std::string(keyword) + ".h\"\n#include <stdio.h>\n"
                                     "int main(void) { printf(\"%d\\n\", " + name + "_WIDTH * (int)sizeof " + name + "[0]); return 0; }\n"),
                       "14\n");
         }

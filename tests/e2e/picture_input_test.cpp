@@ -234,13 +234,13 @@ TEST_F(PictureInputTest, TwoPicturesOfOneNameAreRefusedWithAHintThatWorks)
     const CommandOutcome refused = image({"-o", folder, scratch.path("a/x.png"), scratch.path("b/x.png")});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("two outputs named 'x'"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("in a run of its own with --name"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("in a run of its own with -o FILE and --name"), std::string::npos) << refused.err;
     // Doing what it says: one picture, then the other in its own run under another name.
     EXPECT_EQ(image({"-o", folder, scratch.path("a/x.png")}).status, 0);
-    const CommandOutcome renamed = image({"--name", "x_b", "-o", folder, scratch.path("b/x.png")});
+    const CommandOutcome renamed = image({"--name", "x_b", "-o", scratch.path("x_b.h"), scratch.path("b/x.png")});
     EXPECT_EQ(renamed.status, 0) << renamed.err;
-    struct stat status {};
-    EXPECT_EQ(stat(scratch.path("x_b.h").c_str(), &status), 0);
+    EXPECT_NE(readFile(scratch.path("x.h")).find(" x[] PROGMEM"), std::string::npos);
+    EXPECT_NE(readFile(scratch.path("x_b.h")).find(" x_b[] PROGMEM"), std::string::npos);
 }
 
 // A name or value the user gave is quoted in a message; the terminal must show it, not

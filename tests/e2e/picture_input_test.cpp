@@ -84,6 +84,54 @@ TEST_F(PictureInputTest, JpegKindsAndOrientationsAsPillowShowsThem)
     }
 }
 
+TEST_F(PictureInputTest, CmykAndYcckJpegsAsPillowShowsThem)
+{
+    // Print files: ImageMagick's CMYK (coded as YCCK), and four inks coded as they are or as
+    // YCCK, all with Adobe's marker. Pillow reads them through the same libjpeg-turbo and
+    // turns the inks into RGB by a plain formula: a colour off by one in 64x48 would move words.
+    constexpr std::uint32_t Wide = 64, High = 48;
+    std::vector<std::uint8_t> rgba, inks;
+    for (std::uint32_t y = 0; y < High; ++y)
+        for (std::uint32_t x = 0; x < Wide; ++x) {
+            const auto first = static_cast<std::uint8_t>(x * 4), second = static_cast<std::uint8_t>(y * 5 + x),
+                       third = static_cast<std::uint8_t>(255 - x * y / 12);
+            rgba.insert(rgba.end(), {first, second, third, 255});
+            inks.insert(inks.end(), {first, second, third, static_cast<std::uint8_t>(255 - (x + y) * 2)});
+        }
+    writePng(scratch.path("in.png"), Wide, High, rgba, PngKind::Rgb8);
+    const CommandOutcome made = run({"convert", scratch.path("in.png"), "-colorspace", "CMYK", scratch.path("magick.jpg")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    writeJpeg(scratch.path("cmyk.jpg"), Wide, High, inks, {.inks = JpegInks::Cmyk});
+    writeJpeg(scratch.path("ycck.jpg"), Wide, High, inks, {.inks = JpegInks::Ycck});
+    writeJpeg(scratch.path("progressive.jpg"), Wide, High, inks, {.progressive = true, .inks = JpegInks::Ycck});
+    for (const char* name : {"magick.jpg", "cmyk.jpg", "ycck.jpg", "progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string pillow = pillowReading(scratch.path(name));
+        ASSERT_TRUE(pillow.starts_with("64 48\n")) << pillow.substr(0, 8);
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("out.raw"), scratch.path(name)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), wordsOfRgb(pillow.substr(6)));
+    }
+}
+
+TEST_F(PictureInputTest, InksAreInvertedOnlyUnderAdobesMarker)
+{
+    // Worked by hand on flat samples 255,0,0,0: Adobe's marker means inverted inks (no cyan,
+    // full magenta, yellow and black: black); without it full cyan alone, 0,255,255.
+    struct Case { const char* what; bool adobeMarker; std::uint16_t word; };
+    const Case cases[] = {{"Adobe's marker", true, 0x0000}, {"no marker", false, 0x07FF}};
+    std::vector<std::uint8_t> samples;
+    for (std::uint32_t at = 0; at < Width * Height; ++at)
+        samples.insert(samples.end(), {255, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeJpeg(scratch.path("flat.jpg"), Width, Height, samples, {.inks = JpegInks::Cmyk, .adobeMarker = c.adobeMarker});
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("flat.raw"), scratch.path("flat.jpg")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("flat.raw"))), std::vector<std::uint16_t>(Width * Height, c.word));
+    }
+}
+
 namespace {
 
 std::uint32_t crcOf(const std::string& bytes)

@@ -31,6 +31,16 @@ std::string hexWord(int word)
     return text;
 }
 
+// A raw file is the words alone: the times an animation's frames are shown go here instead.
+std::string rawFramesNote(const std::vector<std::uint32_t>& frameTimes)
+{
+    std::string note = "the raw file holds the " + std::to_string(frameTimes.size()) +
+                       " frames one after another, without their times; they are shown for";
+    for (std::size_t frame = 0; frame < frameTimes.size(); ++frame)
+        note += (frame == 0 ? " " : ", ") + std::to_string(frameTimes[frame]);
+    return note + " ms";
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -71,9 +81,13 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
             return false;
         }
     const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
-    if (options.rawIn.width != 0)
-        return finishOutput(job, output, convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
-                                                         options.choices.colour.blueFirst, toOutput));
+    if (options.rawIn.width != 0) {
+        const RawConversion raw = convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
+                                                  options.choices.colour.blueFirst, toOutput);
+        if (!raw.warning.empty())
+            complain("warning: " + job.input + ": " + raw.warning);
+        return finishOutput(job, output, raw.problem);
+    }
     OutputFile preview;
     const ByteOutput toPreview = [&](std::string_view bytes) { preview.write(bytes); };
     if (!options.preview.empty())
@@ -96,6 +110,8 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
                  " opaque pixels have the key's word " + hexWord(pixelWord(*colour.key, colour.rounding, colour.blueFirst)) +
                  " and will not be drawn either");
     }
+    if (options.choices.form == OutputForm::Raw && result.frameTimes.size() > 1)
+        complain("warning: " + job.input + ": " + rawFramesNote(result.frameTimes));
     if (!options.preview.empty())
         if (std::string problem = preview.commit(); !problem.empty()) {
             complain(job.input + ": " + problem);

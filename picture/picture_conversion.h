@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ConversionChoices {
     ColourChoices colour;
@@ -21,6 +22,7 @@ struct ConversionChoices {
 struct ConversionResult {
     std::string problem;                 // "" when the picture went through
     std::uint64_t keyCollisions = 0;     // opaque pixels that came out with the key's word
+    std::vector<std::uint32_t> frameTimes;   // with all frames: how long each is shown, in ms
 };
 
 using ByteOutput = std::function<void(std::string_view)>;

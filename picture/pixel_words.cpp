@@ -24,8 +24,8 @@ int levelAtOrBelow(int value, int channel)
     return level;
 }
 
-// The levels of a colour whose channels are all widened levels under this rounding, which
-// dithering keeps as they are: 41,154,255 -> 5,38,31 both rounded and truncated.
+// A colour's levels when each of its channels is a level widened back, which dithering keeps:
+// 41,154,255 -> 5,38,31, rounded or truncated.
 std::optional<std::array<int, 3>> exactLevels(const std::array<int, 3>& colour, WordRounding rounding)
 {
     std::array<int, 3> levels{};

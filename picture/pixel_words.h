@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
+// In every mode a pixel whose colour is a word's widened colour comes out as that word.
 enum class Dithering {
     None,
     Ordered,     // an 8x8 Bayer threshold between the two levels around each channel's value
     Diffusion,   // Floyd-Steinberg on a serpentine scan, against the chosen word widened back
 };
-// In every mode a pixel whose colour is a word's widened colour comes out as that word.
 
 struct ColourChoices {
     WordRounding rounding = WordRounding::Nearest;

@@ -100,9 +100,10 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     bool truncate = false;
     app.add_option("-o,--output", output, "Write to FILE, or into the folder DIR/ (one file for each picture)")
         ->option_text("FILE|DIR/");
-    app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
-        ->option_text("FORM")
-        ->check(CLI::IsMember(FormNames, CLI::ignore_case));
+    CLI::Option* formatOption =
+        app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
+            ->option_text("FORM")
+            ->check(CLI::IsMember(FormNames, CLI::ignore_case));
     app.add_option("--name", name, "The C name of the output's array (default: the file name, made a C name)")
         ->option_text("NAME");
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
@@ -126,7 +127,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
     std::string rawSize;
-    app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size (as --swap and --bgr say) and write PNGs")
+    app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
@@ -157,6 +158,9 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
             return usageError("--name: " + problem);
     if (options.choices.allFrames && !holdsFrames(options.choices.form))
         return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
+    if (!rawSize.empty() && formatOption->count() > 0)
+        return usageError("--raw-in writes PNG pictures only; --format " + CLI::detail::to_lower(formName) +
+                          " is for turning pictures into words");
     if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
         return usageError("--frames goes with neither --preview nor --raw-in");
     if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)

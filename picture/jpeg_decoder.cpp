@@ -1,6 +1,7 @@
-// JPEG through libjpeg-turbo, straight to RGBA one scanline at a time; corrupt data that the
-// library would only warn about (and fill with grey) is refused. The EXIF orientation is
-// applied by holding the picture only when it asks for a turn or a mirror.
+// JPEG through libjpeg-turbo, straight to RGBA one scanline at a time (CMYK and YCCK through
+// CMYK, turned into RGB here); corrupt data that the library would only warn about (and fill
+// with grey) is refused. The EXIF orientation is applied by holding the picture only when it
+// asks for a turn or a mirror.
 #include "picture/orientation.h"
 #include "picture/picture_decoder.h"
 
@@ -50,6 +51,29 @@ void onJpegMessage(j_common_ptr common, int level)
         failJpeg(common);
 }
 
+// a * b / 255 rounded, exact for 0-255.
+int timesOver255(int a, int b)
+{
+    const int product = a * b + 128;
+    return (product + (product >> 8)) >> 8;
+}
+
+// CMYK pixels into RGBA in place, by the plain formula Pillow and ImageMagick use (no ink
+// profile): each channel is what the black leaves, less its ink's share of that. Adobe's
+// files (an APP14 marker, as Photoshop and libjpeg write) store every ink inverted.
+void inksToRgba(std::uint8_t* row, std::uint32_t width, bool inverted)
+{
+    for (std::uint8_t* pixel = row; pixel != row + std::size_t{width} * 4; pixel += 4) {
+        const auto ink = [&](int channel) { return inverted ? 255 - pixel[channel] : pixel[channel]; };
+        const int unblack = 255 - ink(3);
+        const int cyan = ink(0), magenta = ink(1), yellow = ink(2);
+        pixel[0] = static_cast<std::uint8_t>(unblack - timesOver255(cyan, unblack));
+        pixel[1] = static_cast<std::uint8_t>(unblack - timesOver255(magenta, unblack));
+        pixel[2] = static_cast<std::uint8_t>(unblack - timesOver255(yellow, unblack));
+        pixel[3] = 255;
+    }
+}
+
 int orientationOf(const jpeg_decompress_struct& info)
 {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next)
@@ -79,7 +103,9 @@ std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())
         return problem;
 
-    read->info.out_color_space = JCS_EXT_RGBA;
+    // libjpeg-turbo turns YCCK into CMYK, but neither into RGB.
+    const bool inks = read->info.jpeg_color_space == JCS_CMYK || read->info.jpeg_color_space == JCS_YCCK;
+    read->info.out_color_space = inks ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&read->info);
     read->oriented = std::make_unique<OrientingSink>(orientationOf(read->info), sink);
     read->row.resize(std::size_t{shape.width} * 4);
@@ -87,6 +113,8 @@ std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     while (read->info.output_scanline < read->info.output_height) {
         JSAMPROW rows[] = {read->row.data()};
         jpeg_read_scanlines(&read->info, rows, 1);
+        if (inks)
+            inksToRgba(read->row.data(), shape.width, read->info.saw_Adobe_marker != 0);
         read->oriented->row(read->row.data());
     }
     jpeg_finish_decompress(&read->info);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,16 @@ std::string hexWord(int word)
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", word);
     return text;
+}
+
+// A raw file is the words alone: the times an animation's frames are shown go here instead.
+std::string rawFramesNote(const std::vector<std::uint32_t>& frameTimes)
+{
+    std::string note = "the raw file holds the " + std::to_string(frameTimes.size()) +
+                       " frames one after another, without their times; they are shown for";
+    for (std::size_t frame = 0; frame < frameTimes.size(); ++frame)
+        note += (frame == 0 ? " " : ", ") + std::to_string(frameTimes[frame]);
+    return note + " ms";
 }
 
 struct FileCloser {
@@ -73,9 +85,13 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
             return false;
         }
     const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
-    if (options.rawIn.width != 0)
-        return finishOutput(job, output, convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
-                                                         options.choices.colour.blueFirst, toOutput));
+    if (options.rawIn.width != 0) {
+        const RawConversion raw = convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
+                                                  options.choices.colour.blueFirst, toOutput);
+        if (!raw.warning.empty())
+            complain("warning: " + job.input + ": " + raw.warning);
+        return finishOutput(job, output, raw.problem);
+    }
     OutputFile preview;
     const ByteOutput toPreview = [&](std::string_view bytes) { preview.write(bytes); };
     if (!options.preview.empty())
@@ -100,6 +116,8 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
     }
     for (const std::string& warning : result.warnings)
         complain("warning: " + job.input + ": " + warning);
+    if (options.choices.form == OutputForm::Raw && result.frameTimes.size() > 1)
+        complain("warning: " + job.input + ": " + rawFramesNote(result.frameTimes));
     if (!options.preview.empty())
         if (std::string problem = preview.commit(); !problem.empty()) {
             complain(job.input + ": " + problem);

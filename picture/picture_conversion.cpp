@@ -84,6 +84,7 @@ public:
     std::vector<std::string> warnings;
 
     std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
+    const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
     void addPreviewRow(const std::uint8_t* rgba)
@@ -127,5 +128,5 @@ ConversionResult convertPicture(std::FILE* picture, const ConversionChoices& cho
     std::string problem = decodePicture(picture, choices.maxPixels, sink, choices.allFrames);
     if (problem.empty())
         problem = sink.problem;
-    return {problem, sink.keyCollisions(), sink.warnings};
+    return {problem, sink.keyCollisions(), sink.warnings, sink.times()};
 }

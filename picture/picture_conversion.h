@@ -23,6 +23,7 @@ struct ConversionResult {
     std::string problem;                 // "" when the picture went through
     std::uint64_t keyCollisions = 0;     // opaque pixels that came out with the key's word
     std::vector<std::string> warnings;   // what the form says of its output
+    std::vector<std::uint32_t> frameTimes;   // with all frames: how long each is shown, in ms
 };
 
 using ByteOutput = std::function<void(std::string_view)>;

@@ -24,6 +24,19 @@ int levelAtOrBelow(int value, int channel)
     return level;
 }
 
+// A colour's levels when each of its channels is a level widened back, which dithering keeps:
+// 41,154,255 -> 5,38,31, rounded or truncated.
+std::optional<std::array<int, 3>> exactLevels(const std::array<int, 3>& colour, WordRounding rounding)
+{
+    std::array<int, 3> levels{};
+    for (int channel = 0; channel < 3; ++channel) {
+        levels[channel] = narrowChannel(colour[channel], Maximum[channel], rounding);
+        if (widenChannel(static_cast<unsigned>(levels[channel]), Bits[channel]) != colour[channel])
+            return std::nullopt;
+    }
+    return levels;
+}
+
 int composite(int value, int alpha, int under)
 {
     return (value * alpha + under * (255 - alpha) + 127) / 255;
@@ -97,6 +110,12 @@ void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint16_t* words)
         if (transparent[x])
             continue;   // the key's word, and nothing to carry on from it
         const Channels colour = colourOf(rgba + std::size_t{x} * 4);
+        // A colour a word holds exactly takes that word whatever error reached it, and
+        // carries none on: a flat area or a drawn line keeps its colour amid a photo.
+        if (const std::optional<Channels> exact = exactLevels(colour, choices.rounding)) {
+            words[x] = pack(*exact);
+            continue;
+        }
         Channels levels{};
         for (int channel = 0; channel < 3; ++channel) {
             const std::ptrdiff_t here = (static_cast<std::ptrdiff_t>(x) + 1) * 3 + channel;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+// In every mode a pixel whose colour is a word's widened colour comes out as that word.
 enum class Dithering {
     None,
     Ordered,     // an 8x8 Bayer threshold between the two levels around each channel's value

@@ -1,5 +1,6 @@
 #include "picture/raw_words.h"
 
+#include "picture/byte_order_check.h"
 #include "picture/png_writer.h"
 
 #include <cerrno>
@@ -8,7 +9,19 @@
 #include <sys/stat.h>
 #include <vector>
 
-std::string convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output)
+namespace {
+
+std::string byteOrderWarning(bool lowFirst)
+{
+    return lowFirst ? "neighbouring pixels come out far closer read high byte first, as --format raw writes words: "
+                      "try without --swap"
+                    : "neighbouring pixels come out far closer read low byte first, as a little-endian machine's "
+                      "memory holds words (/dev/fb0, a microcontroller's RAM): try --swap";
+}
+
+// "" or why the words were refused.
+std::string wordsToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output,
+                       ByteOrderCheck& order)
 {
     struct stat status {};
     if (fstat(fileno(words), &status) != 0)
@@ -23,6 +36,7 @@ std::string convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst,
     for (std::uint32_t y = 0; y < shape.height; ++y) {
         if (std::fread(bytes.data(), 1, bytes.size(), words) != bytes.size())
             return std::ferror(words) ? std::string("cannot be read: ") + std::strerror(errno) : "is truncated";
+        order.row(bytes.data(), shape.width);
         for (std::uint32_t x = 0; x < shape.width; ++x) {
             const unsigned first = bytes[x * 2];
             const unsigned second = bytes[x * 2 + 1];
@@ -34,6 +48,18 @@ std::string convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst,
     if (std::fgetc(words) != EOF)
         return "holds more than " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " words";
     return png.finish();
+}
+
+}  // namespace
+
+RawConversion convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output)
+{
+    ByteOrderCheck order(lowFirst);
+    RawConversion result;
+    result.problem = wordsToPng(words, shape, lowFirst, blueFirst, output, order);
+    if (result.problem.empty() && order.otherOrderFarSmoother())
+        result.warning = byteOrderWarning(lowFirst);
+    return result;
 }
 
 PictureShape parseSize(const std::string& text)

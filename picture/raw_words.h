@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <string>
 
-// "" or why the words were refused; `lowFirst` and `blueFirst` say how they were written.
-std::string convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output);
+struct RawConversion {
+    std::string problem;   // "" when the PNG was written
+    std::string warning;   // "" unless the words look written the other byte order round
+};
+
+// `lowFirst` and `blueFirst` say how the words were written.
+RawConversion convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output);
 
 // "320x240" -> {320, 240}; a zero size when the text is not WxH with both at least 1.
 PictureShape parseSize(const std::string& text);

@@ -84,6 +84,54 @@ TEST_F(PictureInputTest, JpegKindsAndOrientationsAsPillowShowsThem)
     }
 }
 
+TEST_F(PictureInputTest, CmykAndYcckJpegsAsPillowShowsThem)
+{
+    // Print files: ImageMagick's CMYK (coded as YCCK), and four inks coded as they are or as
+    // YCCK, all with Adobe's marker. Pillow reads them through the same libjpeg-turbo and
+    // turns the inks into RGB by a plain formula: a colour off by one in 64x48 would move words.
+    constexpr std::uint32_t Wide = 64, High = 48;
+    std::vector<std::uint8_t> rgba, inks;
+    for (std::uint32_t y = 0; y < High; ++y)
+        for (std::uint32_t x = 0; x < Wide; ++x) {
+            const auto first = static_cast<std::uint8_t>(x * 4), second = static_cast<std::uint8_t>(y * 5 + x),
+                       third = static_cast<std::uint8_t>(255 - x * y / 12);
+            rgba.insert(rgba.end(), {first, second, third, 255});
+            inks.insert(inks.end(), {first, second, third, static_cast<std::uint8_t>(255 - (x + y) * 2)});
+        }
+    writePng(scratch.path("in.png"), Wide, High, rgba, PngKind::Rgb8);
+    const CommandOutcome made = run({"convert", scratch.path("in.png"), "-colorspace", "CMYK", scratch.path("magick.jpg")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    writeJpeg(scratch.path("cmyk.jpg"), Wide, High, inks, {.inks = JpegInks::Cmyk});
+    writeJpeg(scratch.path("ycck.jpg"), Wide, High, inks, {.inks = JpegInks::Ycck});
+    writeJpeg(scratch.path("progressive.jpg"), Wide, High, inks, {.progressive = true, .inks = JpegInks::Ycck});
+    for (const char* name : {"magick.jpg", "cmyk.jpg", "ycck.jpg", "progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string pillow = pillowReading(scratch.path(name));
+        ASSERT_TRUE(pillow.starts_with("64 48\n")) << pillow.substr(0, 8);
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("out.raw"), scratch.path(name)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("out.raw"))), wordsOfRgb(pillow.substr(6)));
+    }
+}
+
+TEST_F(PictureInputTest, InksAreInvertedOnlyUnderAdobesMarker)
+{
+    // Worked by hand on flat samples 255,0,0,0: Adobe's marker means inverted inks (no cyan,
+    // full magenta, yellow and black: black); without it full cyan alone, 0,255,255.
+    struct Case { const char* what; bool adobeMarker; std::uint16_t word; };
+    const Case cases[] = {{"Adobe's marker", true, 0x0000}, {"no marker", false, 0x07FF}};
+    std::vector<std::uint8_t> samples;
+    for (std::uint32_t at = 0; at < Width * Height; ++at)
+        samples.insert(samples.end(), {255, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeJpeg(scratch.path("flat.jpg"), Width, Height, samples, {.inks = JpegInks::Cmyk, .adobeMarker = c.adobeMarker});
+        const CommandOutcome result = image({"--format", "raw", "-o", scratch.path("flat.raw"), scratch.path("flat.jpg")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(rawWords(readFile(scratch.path("flat.raw"))), std::vector<std::uint16_t>(Width * Height, c.word));
+    }
+}
+
 namespace {
 
 std::uint32_t crcOf(const std::string& bytes)
@@ -213,6 +261,8 @@ TEST_F(PictureInputTest, UsageErrors)
         {"--max-pixels", "0", a},
         {"--raw-in", "7by5", a},
         {"--raw-in", "0x5", a},
+        {"--raw-in", "7x5", "--format", "c", "-o", scratch.path("dump.h"), a},
+        {"--raw-in", "7x5", "--format", "raw", a},
         {"--preview", scratch.path("p.png"), "-o", scratch.root() + "/", a, scratch.path("b.png")},
     };
     for (const std::vector<std::string>& arguments : cases) {
@@ -338,8 +388,13 @@ TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
     ASSERT_EQ(expected.size(), 3u * Width * Height);
     EXPECT_EQ(expected[Width * Height + Width + 1], 0x07E0) << "the patch is in the second frame";
 
-    ASSERT_EQ(image({"--frames", "--format", "raw", "-o", scratch.path("frames.raw"), scratch.path("moving.gif")}).status, 0);
+    const CommandOutcome raw = image({"--frames", "--format", "raw", "-o", scratch.path("frames.raw"), scratch.path("moving.gif")});
+    ASSERT_EQ(raw.status, 0) << raw.err;
     EXPECT_EQ(rawWords(readFile(scratch.path("frames.raw"))), expected);
+    // A raw file has no place for the times: they are told instead.
+    EXPECT_EQ(raw.err, "quorvel-image: warning: " + scratch.path("moving.gif") +
+                           ": the raw file holds the 3 frames one after another, without their times; they are shown "
+                           "for 100, 200, 300 ms\n");
     ASSERT_EQ(image({"--frames", "--format", "micropython", "-o", scratch.path("frames.py"), scratch.path("moving.gif")}).status, 0);
     EXPECT_EQ(runWithModule(scratch.path("frames.py"), "print(m.FRAMES, m.DELAYS_MS, len(m.DATA))\n"),
               "3 (100, 200, 300) 210\n");
@@ -348,4 +403,52 @@ TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
     EXPECT_EQ(rawWords(readFile(scratch.path("first.raw"))),
               std::vector<std::uint16_t>(expected.begin(), expected.begin() + Width * Height));
     EXPECT_EQ(image({"--frames", "--format", "lvgl9", scratch.path("moving.gif")}).status, 2);
+}
+
+TEST_F(PictureInputTest, RawInWarnsWhenTheOtherByteOrderIsFarSmoother)
+{
+    // Dumps written high byte first (--format raw) and low byte first (--swap, as /dev/fb0 or
+    // a microcontroller's RAM holds them), read each way: a photo and a gradient read the
+    // wrong way round are striped noise and warned of; a flat picture and noise never are.
+    ASSERT_EQ(run({"convert", "rose:", scratch.path("photo.png")}).status, 0);
+    std::vector<std::uint8_t> gradient, flat;
+    for (std::uint32_t y = 0; y < 16; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            gradient.insert(gradient.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(x * 3 + y),
+                                             static_cast<std::uint8_t>(255 - x * 2), 255});
+            flat.insert(flat.end(), {90, 140, 200, 255});
+        }
+    writePng(scratch.path("gradient.png"), 64, 16, gradient, PngKind::Rgb8);
+    writePng(scratch.path("flat.png"), 64, 16, flat, PngKind::Rgb8);
+    std::string noise;
+    for (std::uint32_t at = 0; at < 64 * 16 * 2; ++at)
+        noise += static_cast<char>(at * 2654435761u >> 24);
+    struct Case { const char* picture; const char* size; bool warned; };
+    const Case cases[] = {
+        {"photo", "70x46", true}, {"gradient", "64x16", true}, {"flat", "64x16", false}, {"noise", "64x16", false}};
+    for (const Case& c : cases)
+        for (bool writtenLowFirst : {false, true})
+            for (bool readLowFirst : {false, true}) {
+                SCOPED_TRACE(std::string(c.picture) + (writtenLowFirst ? " written low first" : " written high first") +
+                             (readLowFirst ? ", read low first" : ", read high first"));
+                const std::string dump = scratch.path("dump.raw");
+                if (c.picture == std::string("noise")) {
+                    writeFile(dump, noise);
+                } else {
+                    std::vector<std::string> write = {"--format", "raw", "-o", dump, scratch.path(std::string(c.picture) + ".png")};
+                    if (writtenLowFirst)
+                        write.push_back("--swap");
+                    ASSERT_EQ(image(write).status, 0);
+                }
+                std::vector<std::string> read = {"--raw-in", c.size, "-o", scratch.path("back.png"), dump};
+                if (readLowFirst)
+                    read.push_back("--swap");
+                const CommandOutcome result = image(read);
+                EXPECT_EQ(result.status, 0) << result.err;
+                EXPECT_TRUE(fileExists(scratch.path("back.png")));
+                const bool warned = c.warned && writtenLowFirst != readLowFirst;
+                const std::string advice = readLowFirst ? "try without --swap" : "try --swap";
+                EXPECT_EQ(result.err.find(advice) != std::string::npos, warned) << result.err;
+                EXPECT_EQ(result.err.empty(), !warned) << result.err;
+            }
 }

@@ -111,7 +111,7 @@ void writePng(const std::string& path, std::uint32_t width, std::uint32_t height
     std::fclose(file);
 }
 
-void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb,
+void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& samples,
                const JpegChoices& choices)
 {
     jpeg_compress_struct info{};
@@ -122,9 +122,14 @@ void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t heigh
     jpeg_stdio_dest(&info, file);
     info.image_width = width;
     info.image_height = height;
-    info.input_components = choices.grey ? 1 : 3;
-    info.in_color_space = choices.grey ? JCS_GRAYSCALE : JCS_RGB;
+    const bool inks = choices.inks != JpegInks::None;
+    info.input_components = choices.grey ? 1 : inks ? 4 : 3;
+    info.in_color_space = choices.grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (inks) {
+        jpeg_set_colorspace(&info, choices.inks == JpegInks::Ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = choices.adobeMarker ? TRUE : FALSE;
+    }
     jpeg_set_quality(&info, 95, TRUE);
     if (choices.progressive)
         jpeg_simple_progression(&info);
@@ -136,14 +141,15 @@ void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t heigh
                                      0, 0, 0, 0};
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
     }
-    std::vector<std::uint8_t> row(std::size_t{width} * 3);
+    const std::size_t pixelBytes = inks ? 4 : 3;
+    std::vector<std::uint8_t> row(std::size_t{width} * pixelBytes);
     while (info.next_scanline < height) {
-        const std::uint8_t* source = rgb.data() + std::size_t{info.next_scanline} * width * 3;
+        const std::uint8_t* source = samples.data() + std::size_t{info.next_scanline} * width * pixelBytes;
         if (choices.grey)
             for (std::uint32_t x = 0; x < width; ++x)
                 row[x] = source[x * 3];
         else
-            row.assign(source, source + std::size_t{width} * 3);
+            row.assign(source, source + row.size());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }

@@ -14,13 +14,18 @@ enum class PngKind { Rgba8, Rgb8, Grey8, Grey2, PaletteWithTransparency, Rgb16, 
 void writePng(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba,
               PngKind kind);
 
+// Four inks as print files hold them, coded as they are or as YCCK.
+enum class JpegInks { None, Cmyk, Ycck };
+
 struct JpegChoices {
     bool progressive = false;
     bool grey = false;
     int orientation = 0;   // an EXIF APP1 segment with this orientation when 1-8
+    JpegInks inks = JpegInks::None;
+    bool adobeMarker = true;   // with inks: the APP14 marker libjpeg writes for them
 };
-// `rgb` holds width * height pixels of three bytes (grey takes the red one).
-void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb,
+// `samples` holds width * height pixels of three bytes (grey takes the first), of four with inks.
+void writeJpeg(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& samples,
                const JpegChoices& choices);
 
 std::string readFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,59 @@ TEST(PixelWordsTest, ExactPicturesComeOutUnchangedInEveryMode)
             choices.rounding = rounding;
             EXPECT_EQ(convertRows(choices, Width, opaque(colours)), expected);
         }
+}
+
+TEST(PixelWordsTest, DiffusionKeepsAnExactPixelAndCarriesNoErrorOn)
+{
+    // Worked by hand, truncating, one row: 7 >> 3 is level 0, widened 0, so 7/16 of an error
+    // of 7 (3.06) reaches the next pixel. Black is a word's colour and stays 0x0000; had it
+    // carried that error on, the last red would see 7 + 1.34, round to 8 and take level 1
+    // (0x0800). 247 is level 30 widened (240 | 7); with the 3.06 it would round to 250 and
+    // take level 31 (0xF800).
+    struct Case { const char* what; std::vector<Color24> row; std::vector<std::uint16_t> words; };
+    const Case cases[] = {
+        {"black between reds", {makeColor24(7, 0, 0), makeColor24(0, 0, 0), makeColor24(7, 0, 0)}, {0x0000, 0x0000, 0x0000}},
+        {"level 30 after an error", {makeColor24(7, 0, 0), makeColor24(247, 0, 0)}, {0x0000, 0xF000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColourChoices choices;
+        choices.dithering = Dithering::Diffusion;
+        choices.rounding = WordRounding::Truncate;
+        EXPECT_EQ(convertRows(choices, static_cast<std::uint32_t>(c.row.size()), opaque(c.row)), c.words);
+    }
+}
+
+TEST(PixelWordsTest, DitheringKeepsExactPixelsAmidRandomOnes)
+{
+    // Half the pixels a widened word, half any colour: the noise around each exact pixel
+    // must never move it off its word, in either channel order or rounding.
+    constexpr std::uint32_t Width = 61;
+    constexpr std::uint32_t Height = 47;
+    std::mt19937 random(1486);
+    std::vector<Color24> colours;
+    std::vector<bool> exact;
+    for (std::uint32_t index = 0; index < Width * Height; ++index) {
+        const std::uint32_t value = random();
+        exact.push_back((value & 1) != 0);
+        colours.push_back(exact.back() ? widenRgb565(value >> 16) : static_cast<Color24>(value >> 8 & 0xFFFFFF));
+    }
+    for (Dithering dithering : {Dithering::Ordered, Dithering::Diffusion})
+        for (WordRounding rounding : {WordRounding::Nearest, WordRounding::Truncate})
+            for (bool blueFirst : {false, true}) {
+                SCOPED_TRACE(std::string(dithering == Dithering::Ordered ? "ordered" : "diffusion") +
+                             (rounding == WordRounding::Nearest ? " rounded" : " truncated") + (blueFirst ? " bgr" : " rgb"));
+                ColourChoices choices;
+                choices.dithering = dithering;
+                choices.rounding = rounding;
+                choices.blueFirst = blueFirst;
+                const std::vector<std::uint16_t> words = convertRows(choices, Width, opaque(colours));
+                int changed = 0;
+                for (std::size_t at = 0; at < words.size(); ++at)
+                    if (exact[at] && words[at] != pixelWord(colours[at], rounding, blueFirst))
+                        ++changed;
+                EXPECT_EQ(changed, 0);
+            }
 }
 
 TEST(PixelWordsTest, DitheringKeepsEachBlocksAverageOnASmoothGradient)

@@ -93,9 +93,8 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string
         out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
         break;
     case OutputStyle::Template:
-        // The identifier first: a name as written may hold anything, the identifier no bracket.
-        out.write(expandTemplate(replaceAll(replaceAll(templateText, IdentifierWildcard, origin.identifier),
-                                            NameWildcard, origin.name),
+        out.write(expandTemplate(replaceAll(replaceAll(templateText, NameWildcard, origin.name), IdentifierWildcard,
+                                            origin.identifier),
                                  computeReadout(colour))
                       .append(1, '\n'));
         break;

@@ -72,8 +72,10 @@ bool isComment(std::string_view text)
 LineInput readLineInput(std::string_view text)
 {
     const ColourInput whole = readColour(text);
+    if (whole.accepted())
+        return {whole, {}, text};
     const LeadingName leading = leadingName(text);
-    if (whole.accepted() || leading.name.empty())
+    if (leading.name.empty())
         return {whole, {}, text};
     // "red blue" is the colour blue named red; "primary #3498D" is refused for its colour,
     // where "two words" is refused as a whole.

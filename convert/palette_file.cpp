@@ -55,10 +55,14 @@ std::optional<LineInput> PaletteFile::read(std::string_view text)
         gimp = true;
         return std::nullopt;
     }
-    if (isComment(text) || (gimp ? isGimpHeaderLine(text) : isCssRuleLine(text)))
+    if (gimp && isGimpHeaderLine(text))
         return std::nullopt;
     if (gimp)
         if (std::optional<LineInput> channels = readGimpColour(text))
             return channels;
-    return readLineInput(text);
+    const LineInput input = readLineInput(text);
+    // None of these reads as a colour, so a line of colours is never looked at for them.
+    if (!input.colour.accepted() && (isComment(text) || (!gimp && isCssRuleLine(text))))
+        return std::nullopt;
+    return input;
 }

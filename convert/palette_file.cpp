@@ -1,6 +1,7 @@
 #include "convert/palette_file.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -49,8 +50,7 @@ std::optional<LineInput> readGimpColour(std::string_view text)
 
 std::optional<LineInput> PaletteFile::read(std::string_view text)
 {
-    const bool first = firstLine;
-    firstLine = false;
+    const bool first = std::exchange(firstLine, false);
     if (first && text == "GIMP Palette") {
         gimp = true;
         return std::nullopt;

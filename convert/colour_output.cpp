@@ -62,6 +62,11 @@ std::string readoutText(Color24 colour, const ColourOrigin& origin)
     return text;
 }
 
+bool templateNeedsIdentifiers(const OutputChoice& choice)
+{
+    return choice.style == OutputStyle::Template && choice.templateText.find(IdentifierWildcard) != std::string::npos;
+}
+
 void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
 {
     if (choice.style != OutputStyle::Template || templateNames) {
@@ -88,7 +93,9 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string
         out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
         break;
     case OutputStyle::Template:
-        out.write(expandTemplate(replaceAll(templateText, NameWildcard, origin.name), computeReadout(colour))
+        out.write(expandTemplate(replaceAll(replaceAll(templateText, NameWildcard, origin.name), IdentifierWildcard,
+                                            origin.identifier),
+                                 computeReadout(colour))
                       .append(1, '\n'));
         break;
     }

@@ -18,15 +18,22 @@ struct OutputChoice {
 };
 
 // Where a colour came from, named on the first line of its readout: {"Input", "#3498db"};
-// and the name the input gave it, for a template's [NAME].
+// and the name the input gave it, as written for a template's [NAME] and as a C identifier
+// for its [C-NAME].
 struct ColourOrigin {
     std::string_view label;
     std::string_view text;
     std::string_view name = {};
+    std::string_view identifier = {};
 };
 
-// The command's own wildcard, replaced before the colour's: the name a line gives its colour.
+// The command's own wildcards, replaced before the colour's: the name a line gives its
+// colour, as written and as a C identifier.
 inline constexpr std::string_view NameWildcard = "[NAME]";
+inline constexpr std::string_view IdentifierWildcard = "[C-NAME]";
+
+// The chosen output holds [C-NAME], so that every colour needs a name that gives a C identifier.
+bool templateNeedsIdentifiers(const OutputChoice& choice);
 
 // The readout's lines, each ending in a newline: a label padded to ReadoutLabelWidth, then the value.
 inline constexpr std::size_t ReadoutLabelWidth = 16;
@@ -38,19 +45,22 @@ class ColourWriter {
 public:
     ColourWriter(const OutputChoice& choice, OutputStream& out)
         : choice(choice), out(out), preparedTemplate(choice.templateText),
-          templateNames(choice.templateText.find(NameWildcard) != std::string::npos)
+          identifiers(templateNeedsIdentifiers(choice)),
+          templateNames(choice.templateText.find(NameWildcard) != std::string::npos || identifiers)
     {
     }
 
     void write(Color24 colour, const ColourOrigin& origin);
-    // With `templateText` in place of the chosen template ([NAME] still to replace).
+    // With `templateText` in place of the chosen template ([NAME] and [C-NAME] still to replace).
     void write(Color24 colour, const ColourOrigin& origin, std::string_view templateText);
     std::size_t written() const { return count; }
+    bool needsIdentifiers() const { return identifiers; }
 
 private:
     const OutputChoice& choice;
     OutputStream& out;
     PreparedTemplate preparedTemplate;   // the chosen one, taken apart once for all colours
-    bool templateNames;                  // the chosen one holds [NAME]
+    bool identifiers;                    // the chosen one holds [C-NAME]
+    bool templateNames;                  // the chosen one holds [NAME] or [C-NAME]
     std::size_t count = 0;
 };

@@ -33,11 +33,15 @@ constexpr const char* Footer =
     "Colours: #RRGGBB, #RGB, RRGGBB, 0xRRGGBB, R,G,B (0-255 each), rgb() and hsl() as CSS\n"
     "writes them, the 148 CSS colour names, or an RGB565 word as 0xW to 0xWWWW or a decimal\n"
     "0-65535 (widened back to 8 bits per channel by repeating its top bits, as the X server\n"
-    "and the display libraries do). A name may come first: \"primary #3498DB\".\n"
+    "and the display libraries do). A name may come first, as designers write it:\n"
+    "\"primary #3498DB\", \"brand-blue #1E88E5\", \"primary: #3498DB\", \"--primary: #3498db;\",\n"
+    "\"$primary: ...\" or \"@primary: ...\". On standard input comment lines (# ..., // ...)\n"
+    "and a CSS rule's own lines are skipped, and a GIMP palette (.gpl) is read as it is.\n"
     "Wildcards: [R] [G] [B] [RG16] [GB16] [16bW] [H-R] [H-G] [H-B] [H-16bW] [H-RG16] [H-GB16]\n"
     "[H-16bS] [H-BGR16] [H-T16bW] [T16bW] [TRG16] [TGB16] [H-TRG16] [H-TGB16] [H-T16bS]\n"
-    "[H-TBGR16] (a T drops the low bits, as color565() does); [NAME], the input's name (empty\n"
-    "without one), and with --palette [ROW] and [COL] are replaced first.\n"
+    "[H-TBGR16] (a T drops the low bits, as color565() does); [NAME], the input's name as\n"
+    "written (empty without one), [C-NAME], the name as a C identifier (brand-blue gives\n"
+    "brand_blue), and with --palette [ROW] and [COL] are replaced first.\n"
     "Exit status: 0 when all went well, 1 when an input was refused or a pick or copy failed\n"
     "or was cancelled, 2 for a usage error, 128 + N when ended by signal N.\n"
     "See quorvel-convert(1) for the readout's lines and examples.";
@@ -116,5 +120,10 @@ CommandLine readCommandLine(int argc, const char* const argv[])
                    : picks        ? ColourSource::Pick
                    : *colours     ? ColourSource::Arguments
                                   : ColourSource::StandardInput;
+    // Swatches and pixels have no name, and an empty identifier would make no C.
+    if ((listsPalette || picks) && templateNeedsIdentifiers(options.output))
+        return {CommandLine::Outcome::UsageError, {},
+                std::string("--template: [C-NAME] needs a name for each colour, and ") +
+                    (listsPalette ? "--palette has none; [ROW] and [COL] name its swatches" : "--pick has none")};
     return result;
 }

@@ -1,11 +1,14 @@
 #include "convert/input_conversion.h"
 
+#include "convert/c_identifier.h"
 #include "convert/command_line.h"
 #include "convert/input_lines.h"
 #include "convert/line_input.h"
+#include "convert/palette_file.h"
 #include "text/terminal_text.h"
 
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -35,19 +38,45 @@ void writeError(std::string_view message)
     }
 }
 
+// quorvel-convert: line 3: "#12345": REASON, with its newline.
+std::string inputMessage(std::string_view where, std::string_view text, std::string_view reason, bool cut = false)
+{
+    std::string message = CommandName;
+    message.append(": ").append(where).append(": ").append(shownInput(text, cut)).append(": ");
+    return message.append(reason).append("\n");
+}
+
+// Why the input's name cannot fill [C-NAME].
+std::string identifierRefusal(const LineInput& input, const CIdentifier& identifier)
+{
+    if (input.name.empty())
+        return "[C-NAME] needs a name, and this colour has none";
+    return "[C-NAME] needs a C identifier, and the name " + shownInput(input.name, false) + " has " +
+           shownInput(identifier.refusedPart, false) + ", which none can hold";
+}
+
 // The output so far goes first, so that on a terminal the message stands after the
 // colours that came before the refused one.
-// `text` comes without the blanks around it.
-bool convertOne(std::string_view text, std::string_view kind, long number, bool cut, ColourWriter& writer,
-                OutputStream& out)
+// `text` comes without the blanks around it; `input` is its reading.
+bool convertOne(std::string_view text, const LineInput& input, std::string_view kind, long number, bool cut,
+                ColourWriter& writer, OutputStream& out)
 {
-    const LineInput input = cut ? LineInput{{0, InputProblem::NotAColour}, {}, text} : readLineInput(text);
+    const auto where = [&] { return std::string(kind) + " " + std::to_string(number); };
     if (!input.colour.accepted()) {
         out.flush();
-        writeError(refusalMessage(std::string(kind) + " " + std::to_string(number), text, refusalReason(input), cut));
+        writeError(refusalMessage(where(), text, refusalReason(input), cut));
         return false;
     }
-    writer.write(input.colour.colour, {"Input", text, input.name});
+    CIdentifier identifier;
+    if (writer.needsIdentifiers()) {
+        identifier = cIdentifierOf(input.name);
+        if (identifier.text.empty()) {
+            out.flush();
+            writeError(inputMessage(where(), text, identifierRefusal(input, identifier)));
+            return false;
+        }
+    }
+    writer.write(input.colour.colour, {"Input", text, input.name, identifier.text});
     return true;
 }
 
@@ -75,30 +104,34 @@ std::string refusalReason(const LineInput& input)
 
 std::string refusalMessage(std::string_view where, std::string_view text, std::string_view reason, bool cut)
 {
-    std::string message = CommandName;
-    message.append(": ").append(where).append(": ").append(shownInput(text, cut)).append(": ");
-    message.append(reason).append("; colours are ").append(AcceptedForms).append("\n");
-    return message;
+    return inputMessage(where, text, std::string(reason) + "; colours are " + std::string(AcceptedForms), cut);
 }
 
 bool convertArguments(const std::vector<std::string>& inputs, ColourWriter& writer, OutputStream& out)
 {
     bool allAccepted = true;
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        allAccepted = convertOne(trimBlanks(inputs[i]), "argument", static_cast<long>(i + 1), false, writer, out) && allAccepted;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string_view text = trimBlanks(inputs[i]);
+        allAccepted =
+            convertOne(text, readLineInput(text), "argument", static_cast<long>(i + 1), false, writer, out) && allAccepted;
+    }
     return allAccepted;
 }
 
 bool convertLines(int descriptor, ColourWriter& writer, OutputStream& out)
 {
     InputLines lines(descriptor, [&out] { out.flush(); });
+    PaletteFile file;
     bool allAccepted = true;
     InputLine line;
     while (lines.next(line)) {
         const std::string_view text = trimBlanks(line.text);
         if (text.empty() && !line.cut)
             continue;
-        allAccepted = convertOne(text, "line", line.number, line.cut, writer, out) && allAccepted;
+        const std::optional<LineInput> input =
+            line.cut ? std::optional(LineInput{{0, InputProblem::NotAColour}, {}, text}) : file.read(text);
+        if (input)
+            allAccepted = convertOne(text, *input, "line", line.number, line.cut, writer, out) && allAccepted;
     }
     if (lines.error() != 0) {
         out.flush();

@@ -1,7 +1,8 @@
-// Colours given as arguments, or as lines of standard input, converted in order; each may
-// carry a name before it for the template's [NAME]. A refused one is reported on standard
-// error, naming the argument or line and the accepted forms, and the others still go
-// through. Empty and blank lines are no input and are skipped.
+// Colours given as arguments, or as lines of standard input read as a palette file, converted
+// in order; each may carry a name for the template's [NAME] and [C-NAME]. A refused one, or
+// one whose name gives no C identifier where [C-NAME] needs one, is reported on standard
+// error, naming the argument or line, and the others still go through. Empty and blank
+// lines, comment lines and a palette file's other lines without a colour are skipped.
 #pragma once
 
 #include "colour/colour_input.h"

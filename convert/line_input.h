@@ -1,6 +1,8 @@
-// One argument or line of input as the command reads it: a colour, or a name and a colour
-// ("primary #3498DB"), the name a C identifier for a template's [NAME]. The colour itself is
-// read by parseColourInput; this decides only which part of the text it is.
+// One argument or line of input as the command reads it: a colour, or a name and a colour,
+// written the ways designers write them: "primary #3498DB", "brand-blue #1E88E5",
+// "primary: #3498DB", "--primary: #3498db;", "$primary: ...", "@primary: ...". A trailing ';'
+// or comment after the colour is no part of it. The colour itself is read by parseColourInput;
+// this decides only which part of the text it is.
 #pragma once
 
 #include "colour/colour_input.h"
@@ -9,9 +11,14 @@
 
 struct LineInput {
     ColourInput colour;           // the colour part's reading
-    std::string_view name;        // empty when the text carries none
+    std::string_view name;        // as written, with its "--", '$' or '@'; empty when the text carries none
     std::string_view colourText;  // the part read as the colour, blanks around it dropped
 };
 
 // `text` comes without the blanks around it; the views point into it.
 LineInput readLineInput(std::string_view text);
+
+// "// brand", "/* brand */", "# ACME palette", "#", "#ACME"; never "#FF0000", nor a mistyped
+// colour such as "#12345G": after '#' a word with a decimal digit, or of hex digits only, is
+// read as a colour. `text` comes without the blanks around it.
+bool isComment(std::string_view text);

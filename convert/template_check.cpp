@@ -28,6 +28,7 @@ std::optional<NearMissWildcard> findNearMissWildcard(std::string_view templateTe
 {
     std::vector<std::string_view> wildcards = templateWildcards();
     wildcards.push_back(NameWildcard);
+    wildcards.push_back(IdentifierWildcard);
     if (paletteWildcards) {
         wildcards.push_back("[ROW]");
         wildcards.push_back("[COL]");

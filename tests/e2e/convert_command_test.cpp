@@ -1,6 +1,7 @@
 // quorvel-convert run as a process, as a shell or a build step runs it: a table of argument
 // lists and standard input texts against the standard output, standard error and exit status
-// they must give; a conversation line by line; the palette as a header. No display here.
+// they must give; a conversation line by line; the palette and designers' palette files as
+// headers, read back by gcc and g++. No display here.
 // Expected texts are worked out by hand, not by the program's code.
 
 #include <gtest/gtest.h>
@@ -118,6 +119,9 @@ TEST(ConvertCommand, ArgumentsAndInputsGiveTheirTextsMessagesAndStatus)
          "are matched exactly, as [H-16bW]\n",
          0},
         {"--at without --pick", {"--at", "1,2"}, "", "", "quorvel-convert: --at requires --pick\n" + SeeHelp, 2},
+        {"[C-NAME] for swatches", {"--palette", "--template", "[C-NAME]"}, "", "",
+         "quorvel-convert: --template: [C-NAME] needs a name for each colour, and --palette has none; [ROW] and [COL] "
+         "name its swatches\n" + SeeHelp, 2},
         {"an unknown format", {"--format", "rgb16", "1"}, "", "",
          "quorvel-convert: --format: rgb16 not in {16bword,hex,hex#,rgb,rgb16bit,tft_me}\n" + SeeHelp, 2},
         {"an unknown format that would clear the screen and turn the line around",
@@ -174,6 +178,80 @@ TEST(ConvertCommand, PaletteTemplateWritesAHeaderOfNamedConstants)
     EXPECT_NE(outcome.out.find("\n#define SWATCH_1_10 0xF800\n"), std::string::npos);
     EXPECT_TRUE(outcome.out.ends_with("\n#define SWATCH_50_19 0xFFFF\n"));
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 950);
+}
+
+// What gcc (as C) and g++ say of `header` followed by `use`: empty when both compile it.
+std::string compilerComplaints(const std::string& header, const std::string& use)
+{
+    std::string complaints;
+    for (const char* language : {"c", "c++"}) {
+        const CommandOutcome compiled = runCommand({language == std::string("c") ? "gcc" : "g++", "-x", language,
+                                                    "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-pedantic", "-"},
+                                                   header + use, bareEnvironment());
+        if (compiled.status != 0)
+            complaints += std::string(language) + ": " + compiled.err;
+    }
+    return complaints;
+}
+
+// A designer's palette file as it is, on standard input, into a header that gcc and g++ read.
+TEST(ConvertCommand, PaletteFilesBecomeHeadersOfCIdentifiers)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string header;
+        std::string use;   // uses every constant, so that the compilers check each name
+    };
+    // #3498DB: r5 round(52 * 31 / 255) = 6, g6 round(152 * 63 / 255) = 38, b5 round(219 * 31 / 255) = 27:
+    // 6 * 2048 + 38 * 32 + 27 = 0x34DB. #1E88E5: 4, 34, 28 = 0x245C. 255,31,0: 31, 8, 0 = 0xF900.
+    const Case cases[] = {
+        {"a GIMP palette",
+         "GIMP Palette\nName: ACME\nColumns: 3\n#\n  0   0   0\tBlack\n 52 152 219\tDark Sky Blue\n"
+         "255 255 255\tUntitled\n",
+         "const unsigned short Black = 0x0000; /* Black */\n"
+         "const unsigned short Dark_Sky_Blue = 0x34DB; /* Dark Sky Blue */\n"
+         "const unsigned short Untitled = 0xFFFF; /* Untitled */\n",
+         "int sum(void) { return Black + Dark_Sky_Blue + Untitled; }\n"},
+        {"CSS custom properties",
+         "/* ACME brand */\r\n:root {\r\n  --primary: #3498db;\r\n  --brand-blue: #1E88E5; /* links */\r\n\r\n"
+         "  --500: rgb(255 31 0);\r\n  --default: #000;\r\n}\r\n",
+         "const unsigned short primary = 0x34DB; /* --primary */\n"
+         "const unsigned short brand_blue = 0x245C; /* --brand-blue */\n"
+         "const unsigned short c_500 = 0xF900; /* --500 */\n"
+         "const unsigned short default_ = 0x0000; /* --default */\n",
+         "int sum(void) { return primary + brand_blue + c_500 + default_; }\n"},
+        {"SCSS and LESS variables and a plain list with comments",
+         "// SCSS\n$primary: #3498DB;\n@accent: #1E88E5;\n# ACME\nbrand-blue #1E88E5\nwarm: 255,31,0 // alerts\n",
+         "const unsigned short primary = 0x34DB; /* $primary */\n"
+         "const unsigned short accent = 0x245C; /* @accent */\n"
+         "const unsigned short brand_blue = 0x245C; /* brand-blue */\n"
+         "const unsigned short warm = 0xF900; /* warm */\n",
+         "int sum(void) { return primary + accent + brand_blue + warm; }\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandOutcome outcome = convert({"--template", "const unsigned short [C-NAME] = 0x[H-16bW]; /* [NAME] */"}, c.file);
+        EXPECT_EQ(outcome.out, c.header);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(compilerComplaints(outcome.out, c.use), "");
+    }
+}
+
+TEST(ConvertCommand, NamesThatGiveNoCIdentifierAreSaidAndTheOthersGoThrough)
+{
+    const CommandOutcome outcome =
+        convert({"--template", "#define [C-NAME] 0x[H-16bW]"},
+                "GIMP Palette\n0 255 0 Grün\n0 0 255 Blue\n255 0 0\n300 0 0 Too red\n");
+    // 0,0,255: b5 31, 0x001F.
+    EXPECT_EQ(outcome.out, "#define Blue 0x001F\n");
+    EXPECT_EQ(outcome.err,
+              "quorvel-convert: line 2: \"0 255 0 Grün\": [C-NAME] needs a C identifier, and the name \"Grün\" has "
+              "\"ü\", which none can hold\n"
+              "quorvel-convert: line 4: \"255 0 0\": [C-NAME] needs a name, and this colour has none\n"
+              "quorvel-convert: line 5: \"300 0 0 Too red\": R, G and B go from 0 to 255" + Forms);
+    EXPECT_EQ(outcome.status, 1);
 }
 
 // A program that writes one colour and waits for its answer before the next must get it:

@@ -279,7 +279,7 @@ TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWild
     expectManPageNames(ConvertManPage, "-man", {"--format NAME", "--template TEXT", "--palette", "--pick", "--copy", "--version",
                              "rgb16bit", "16bword", "hex#", "tft_me", "[ROW]", "[COL]", "[R]", "[H-B]", "[H-16bW]",
                              "[H-RG16]", "[H-GB16]", "[H-16bS]", "[H-BGR16]", "[H-T16bW]", "[T16bW]", "[TRG16]",
-                             "[TGB16]", "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", "[NAME]", "--at X,Y",
+                             "[TGB16]", "[H-TRG16]", "[H-TGB16]", "[H-T16bS]", "[H-TBGR16]", "[NAME]", "[C-NAME]", "--at X,Y",
                              "rgb()", "hsl()", "#RGB", "0xWWWW", "Truncated shows", "EXIT STATUS"});
 }
 

@@ -109,6 +109,9 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong)
         {{"--pick", "--at", "-1,2"}, "X,Y takes two whole numbers"},
         {{"--pick", "--at", "1,2,3"}, "X,Y takes two whole numbers"},
         {{"--pick", "--at", "99999999999,0"}, "X,Y takes two whole numbers"},
+        // Swatches and pixels have no name to give [C-NAME].
+        {{"--palette", "--template", "#define [C-NAME] 0x[H-16bW]"}, "--palette has none"},
+        {{"--pick", "--template", "[C-NAME]"}, "--pick has none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));

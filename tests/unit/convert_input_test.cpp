@@ -1,15 +1,18 @@
 // The command's inputs: every accepted form of a colour, the boundaries, the malformed ones
-// with their reasons; the RGB565 word widened and scaled back over all 65,536 words; and
-// standard input split into lines, whatever its line ends, NUL bytes or line lengths.
+// with their reasons; the RGB565 word widened and scaled back over all 65,536 words; palette
+// files (GIMP, CSS, SCSS, LESS) line by line; and standard input split into lines, whatever
+// its line ends, NUL bytes or line lengths.
 #include "colour/readout.h"
 #include "colour/colour_input.h"
 #include "convert/input_conversion.h"
 #include "convert/input_lines.h"
+#include "convert/palette_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -171,6 +174,78 @@ TEST(ColourInputTest, MalformedInputsAreRefusedWithTheirReason)
         EXPECT_FALSE(input.accepted());
         EXPECT_EQ(input.problem, c.problem) << problemText(input.problem);
     }
+}
+
+// A palette file's lines in order, each with what it must give: nothing for a line that holds
+// no colour, else its name and colour, or the problem it is refused for.
+struct PaletteLine {
+    const char* text;
+    bool colour;
+    const char* name = "";
+    Rgb expected = {};
+    InputProblem problem = InputProblem::None;
+};
+
+void checkPaletteFile(const std::vector<PaletteLine>& lines)
+{
+    PaletteFile file;
+    for (const PaletteLine& line : lines) {
+        SCOPED_TRACE(line.text);
+        const std::optional<LineInput> input = file.read(line.text);
+        ASSERT_EQ(input.has_value(), line.colour);
+        if (!input)
+            continue;
+        EXPECT_EQ(input->colour.problem, line.problem) << problemText(input->colour.problem);
+        EXPECT_EQ(input->name, line.name);
+        if (line.problem == InputProblem::None) {
+            EXPECT_EQ(input->colour.colour, colour(line.expected));
+        }
+    }
+}
+
+TEST(PaletteFileTest, GimpPaletteHeaderCommentsAndChannelLines)
+{
+    // As GIMP writes a .gpl: channels right-aligned in decimal, a tab, then the name.
+    checkPaletteFile({
+        {"GIMP Palette", false},
+        {"Name: ACME brand", false},
+        {"Columns: 4", false},
+        {"#", false},
+        {"# from the style guide", false},
+        {"0   0   0\tBlack", true, "Black", {0, 0, 0}},
+        {"52 152 219\tDark Sky Blue", true, "Dark Sky Blue", {52, 152, 219}},
+        {"255 255 255", true, "", {255, 255, 255}},
+        {"1\t2\t3 Untitled", true, "Untitled", {1, 2, 3}},
+        {"256 0 0\tToo red", true, "", {}, InputProblem::ChannelRange},
+        {"1000 0 0 x", true, "", {}, InputProblem::ChannelRange},
+        {"#FF8000", true, "", {255, 128, 0}},                  // the other forms still read
+        {"accent #E74C3C", true, "accent", {231, 76, 60}},
+        {"12 34", true, "", {}, InputProblem::NotAColour},    // two channels are no GIMP line
+        {"1 2 3x", true, "", {}, InputProblem::NotAColour},
+    });
+}
+
+TEST(PaletteFileTest, CssScssAndLessFilesAndCommentLines)
+{
+    checkPaletteFile({
+        {"/* ACME brand colours */", false},
+        {":root {", false},
+        {"--primary: #3498db;", true, "--primary", {52, 152, 219}},
+        {"--accent: rgb(231 76 60); /* warm */", true, "--accent", {231, 76, 60}},
+        {"}", false},
+        {"// SCSS", false},
+        {"$primary: #3498DB;", true, "$primary", {52, 152, 219}},
+        {"@primary: #3498DB;", true, "@primary", {52, 152, 219}},
+        {"# ACME palette", false},
+        {"#ACME palette", false},
+        {"#FF0000", true, "", {255, 0, 0}},
+        {"#12345G", true, "", {}, InputProblem::HashDigits},   // a mistyped colour, no comment
+        {"brand-blue #1E88E5", true, "brand-blue", {30, 136, 229}},
+        // Not a GIMP palette: its header words mean nothing here.
+        {"GIMP Palette", true, "", {}, InputProblem::NotAColour},
+        {"Columns: 16", true, "Columns", {0, 0, 132}},          // the word 16: b5 16 -> 16 << 3 | 16 >> 2
+        {"0 0 0 Black", true, "", {}, InputProblem::NotAColour},
+    });
 }
 
 // Standard input as the command reads it, from a file so that reads return whole blocks.

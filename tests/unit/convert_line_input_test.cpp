@@ -1,6 +1,7 @@
-// Lines and arguments as the command reads them: a colour or NAME COLOUR, the messages of
-// refused ones with their hints, and the warning for a template token that nearly is a
-// wildcard.
+// Lines and arguments as the command reads them: a colour or a name and a colour as designers
+// write them, comments, the messages of refused ones with their hints, names as C
+// identifiers, and the warning for a template token that nearly is a wildcard.
+#include "convert/c_identifier.h"
 #include "convert/input_conversion.h"
 #include "convert/line_input.h"
 #include "convert/template_check.h"
@@ -29,6 +30,21 @@ TEST(LineInputTest, AcceptedLinesWithTheirNameAndColour)
         {"red #FF0000", "red", makeColor24(255, 0, 0)},
         {"warn hsl(39, 100%, 50%)", "warn", makeColor24(255, 166, 0)},
         {"grey 52, 152, 219", "grey", makeColor24(52, 152, 219)},
+        // Names as designers write them, with a trailing ';' or comment after the colour.
+        {"brand-blue #1E88E5", "brand-blue", makeColor24(30, 136, 229)},
+        {"primary: #3498DB", "primary", makeColor24(52, 152, 219)},
+        {"primary:#3498DB", "primary", makeColor24(52, 152, 219)},
+        {"--primary: #3498db;", "--primary", makeColor24(52, 152, 219)},
+        {"$primary: #3498db;", "$primary", makeColor24(52, 152, 219)},
+        {"@primary: #3498db;", "@primary", makeColor24(52, 152, 219)},
+        {"--blue-500: rgb(59 130 246); /* Tailwind */", "--blue-500", makeColor24(59, 130, 246)},
+        {"500: #3B82F6", "500", makeColor24(59, 130, 246)},
+        {"color.brand.blue: #1E88E5 // tokens", "color.brand.blue", makeColor24(30, 136, 229)},
+        {"accent #E74C3C # the warm one", "accent", makeColor24(231, 76, 60)},
+        {"#3498DB;", "", makeColor24(52, 152, 219)},
+        {"red // accent", "", makeColor24(255, 0, 0)},
+        {"65535 ;", "", makeColor24(255, 255, 255)},
+        {"0xF800; // red", "", makeColor24(255, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,6 +69,13 @@ TEST(LineInputTest, RefusedLinesSayWhyAndWhatWasMeant)
         {"#3498DB ; primary", "\"#3498DB ; primary\": read \"#3498DB\" as a colour, but \"; primary\" was left over"},
         {"primary 0xF800,", "\"primary 0xF800,\": read \"0xF800\" as a colour, but \",\" was left over (after the name \"primary\")"},
         {"primary #3498D", "\"primary #3498D\": '#' takes three or six hex digits (after the name \"primary\")"},
+        {"--primary: #3498D;", "\"--primary: #3498D;\": '#' takes three or six hex digits (after the name \"--primary\")"},
+        {"primary:", "\"primary:\": it is empty (after the name \"primary\")"},
+        {"primary: #3498DB, #FFFFFF", "\"primary: #3498DB, #FFFFFF\": read \"#3498DB\" as a colour, but \", #FFFFFF\" "
+                                      "was left over (after the name \"primary\")"},
+        {"#3498DB;;", "\"#3498DB;;\": read \"#3498DB\" as a colour, but \";;\" was left over"},
+        {"12 34", "\"12 34\": it is not a colour"},   // a name starts with a letter, or ends in ':'
+        {"-- #FFFFFF", "\"-- #FFFFFF\": it is not a colour"},
         {"rgba(255,0,0,0.5)", "\"rgba(255,0,0,0.5)\": an alpha other than 1 is a transparency an RGB565 panel cannot show"},
         {"rgb(256,0,0)", "\"rgb(256,0,0)\": rgb() takes numbers from 0 to 255 or percentages from 0% to 100%"},
         {"rgb(1,2)", "\"rgb(1,2)\": rgb() takes three numbers or percentages, and an alpha"},
@@ -81,6 +104,63 @@ TEST(LineInputTest, RefusedLinesSayWhyAndWhatWasMeant)
               "quorvel-convert: line 3: \"zz...\": it is");
 }
 
+TEST(LineInputTest, CommentsAreToldFromColoursByWhatFollowsTheHash)
+{
+    struct Case {
+        const char* text;
+        bool comment;
+    };
+    const Case cases[] = {
+        {"# ACME palette", true}, {"#", true},          {"#ACME palette", true}, {"#--- brand ---", true},
+        {"// brand", true},       {"//", true},         {"/* brand */", true},   {"/**/", true},
+        {"#FF0000", false},       {"#fff", false},      {"#BEEF", false},        {"#12345G", false},
+        {"#FF0000 // red", false}, {"/* brand", false}, {"/*/", false},         {"/ brand", false},
+        {"primary #3498DB", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isComment(c.text), c.comment);
+    }
+}
+
+TEST(CIdentifierTest, NamesAsCIdentifiers)
+{
+    struct Case {
+        const char* name;
+        const char* identifier;   // empty when none
+        const char* refused;      // the character named when none
+    };
+    const Case cases[] = {
+        {"primary", "primary", ""},
+        {"TFT_BG", "TFT_BG", ""},
+        {"brand-blue", "brand_blue", ""},
+        {"--primary", "primary", ""},
+        {"$primary", "primary", ""},
+        {"@primary", "primary", ""},
+        {"--blue-500", "blue_500", ""},
+        {"color.brand.blue", "color_brand_blue", ""},
+        {"Dark Grey", "Dark_Grey", ""},
+        {"500", "c_500", ""},
+        {"--3d-blue", "c_3d_blue", ""},
+        {"default", "default_", ""},      // C
+        {"bool", "bool_", ""},            // C23 and C++
+        {"class", "class_", ""},          // C++ only: Arduino sketches are C++
+        {"Default", "Default", ""},       // keywords are lower case
+        {"defaults", "defaults", ""},
+        {"", "", ""},
+        {"Grün", "", "ü"},
+        {"50% grey", "", "%"},
+        {"it's", "", "'"},
+        {"aÿ", "", "ÿ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CIdentifier identifier = cIdentifierOf(c.name);
+        EXPECT_EQ(identifier.text, c.identifier);
+        EXPECT_EQ(identifier.refusedPart, c.refused);
+    }
+}
+
 TEST(TemplateCheckTest, FindsTheFirstTokenThatIsAWildcardButForCaseOrBlanks)
 {
     struct Case {
@@ -96,6 +176,7 @@ TEST(TemplateCheckTest, FindsTheFirstTokenThatIsAWildcardButForCaseOrBlanks)
         {"[t16bw] [h-r]", false, "[t16bw]", "[T16bW]"},
         {"[H-TBGR16 ]", false, "[H-TBGR16 ]", "[H-TBGR16]"},
         {"[name]", false, "[name]", "[NAME]"},
+        {"[c-name] [NAME]", false, "[c-name]", "[C-NAME]"},
         {"[row]", false, nullptr, nullptr},   // [ROW] is a wildcard with --palette only
         {"[row]", true, "[row]", "[ROW]"},
         {"[H-RGB16] [r g b] [[R]] [", false, nullptr, nullptr},

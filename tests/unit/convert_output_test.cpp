@@ -112,6 +112,36 @@ TEST(ColourWriterTest, ReadoutsStandOneBlankLineApartAndOtherOutputsTakeALineEac
     }
 }
 
+TEST(ColourWriterTest, TemplateGivesTheNameAsWrittenAndAsCIdentifier)
+{
+    struct Case {
+        const char* templateText;
+        const char* name;
+        const char* identifier;
+        const char* expected;
+    };
+    // (30, 136, 229) is #1E88E5: r5 round(30 * 31 / 255) = 4, g6 round(136 * 63 / 255) = 34,
+    // b5 round(229 * 31 / 255) = 28: 4 * 2048 + 34 * 32 + 28 = 9308 = 0x245C.
+    const Case cases[] = {
+        {"#define [C-NAME] 0x[H-16bW] // [NAME]", "--brand-blue", "brand_blue",
+         "#define brand_blue 0x245C // --brand-blue\n"},
+        {"[C-NAME][C-NAME] [NAME]", "Dark Grey", "Dark_Grey", "Dark_GreyDark_Grey Dark Grey\n"},
+        {"[NAME]:[R]", "", "", ":30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateText);
+        const OutputChoice choice{OutputStyle::Template, OutputFormat::Rgb, c.templateText};
+        EXPECT_EQ(outputOf([&](OutputStream& out) {
+                      ColourWriter writer(choice, out);
+                      writer.write(makeColor24(30, 136, 229), {"Input", "line", c.name, c.identifier});
+                  }),
+                  c.expected);
+    }
+    EXPECT_TRUE(templateNeedsIdentifiers({OutputStyle::Template, OutputFormat::Rgb, "x [C-NAME]"}));
+    EXPECT_FALSE(templateNeedsIdentifiers({OutputStyle::Template, OutputFormat::Rgb, "x [NAME] [c-name]"}));
+    EXPECT_FALSE(templateNeedsIdentifiers({OutputStyle::Format, OutputFormat::Rgb, "[C-NAME]"}));
+}
+
 std::string paletteOutput(const OutputChoice& choice)
 {
     return outputOf([&](OutputStream& out) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     // An INCR transfer whose requestor has read no chunk for this long is dropped, and the
     // text it holds with it.
     static constexpr std::chrono::seconds StalledTransferTimeout{10};
+
+    // What one request may cost; a MULTIPLE pair that would pass either bound is answered
+    // as failed, so a flood of pairs neither grows the X server nor keeps other readers waiting.
+    // Far more pairs than readers ask (one a target offered), as long as each costs little:
+    static constexpr std::size_t MostPairsPerRequest = 1024;
+    // Bytes set in the requestor's properties, the pair list included; 16 of the largest
+    // property set at once, so a reader gets its text in every form we offer several times:
+    static constexpr std::size_t MostBytesPerRequest = 1 << 20;
 
     // Creates the private window that owns `selection` on `display`. The window lives as
     // long as the connection; nothing is sent to the server when this object goes away.
@@ -53,10 +62,14 @@ public:
 
 private:
     void answerRequest(const XSelectionRequestEvent& request);
-    bool answer(Window requestor, Atom target, Atom property);   // false: refused
+    // The bytes the answer set, or nothing when refused or when it would have set more than `mostBytes`.
+    std::optional<std::size_t> answer(Window requestor, Atom target, Atom property, std::size_t mostBytes);
     bool answerMultiple(Window requestor, Atom property);
     std::optional<std::vector<long>> readPairList(Window requestor, Atom property, Atom& type);
-    bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
+    std::optional<std::size_t> setWords(Window requestor, Atom property, Atom type, std::span<const long> words,
+                                        std::size_t mostBytes);
+    std::optional<std::size_t> sendData(Window requestor, Atom property, Atom type,
+                                        std::shared_ptr<const std::string> data, std::size_t mostBytes);
     bool sendNextChunk(IncrTransfers::Key key, IncrTransfers::Transfer& transfer);   // true once the end was sent
     void endTransfer(IncrTransfers::Key key);
     bool watchRequestor(Window requestor);

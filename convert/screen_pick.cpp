@@ -1,6 +1,7 @@
 #include "convert/screen_pick.h"
 
 #include "convert/command_line.h"
+#include "convert/descriptor_shortage.h"
 #include "convert/screen_colour.h"
 #include "platform/x11/x_errors.h"
 
@@ -169,9 +170,11 @@ PickResult onDisplay(Pick&& pick)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        return {PickResult::Outcome::Failed, 0,
-                *name == '\0' ? "there is no X display to pick from (DISPLAY is not set)"
-                              : std::string("the X display \"") + name + "\" cannot be opened"};
+        if (*name == '\0')
+            return {PickResult::Outcome::Failed, 0, "there is no X display to pick from (DISPLAY is not set)"};
+        const std::string xDisplay = std::string("the X display \"") + name + "\"";
+        const std::string shortage = descriptorShortageFor(xDisplay);
+        return {PickResult::Outcome::Failed, 0, !shortage.empty() ? shortage : xDisplay + " cannot be opened"};
     }
     platform::installXErrorHandlers(CommandName);
     const PickResult result = pick(display);

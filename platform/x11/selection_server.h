@@ -1,9 +1,9 @@
 // The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
-// requests (large texts in INCR chunks, several transfers at once, each dropped once its
-// requestor has read nothing for a while) and notices losing ownership, from the server
-// only. It knows nothing of the toolkit and reads no events of its own accord:
-// whoever runs the connection hands it each event through handle(). Errors from requestors
-// that vanish meanwhile are expected through x_errors.h.
+// requests (each within a bound on what it may cost, large texts in INCR chunks, several
+// transfers at once, each dropped once its requestor has read nothing for a while) and
+// notices losing ownership, from the server only. It knows nothing of the toolkit and reads
+// no events of its own accord: whoever runs the connection hands it each event through
+// handle(). Errors from requestors that vanish meanwhile are expected through x_errors.h.
 #pragma once
 
 #include "platform/x11/incr_transfers.h"
@@ -29,13 +29,11 @@ public:
     // text it holds with it.
     static constexpr std::chrono::seconds StalledTransferTimeout{10};
 
-    // What one request may cost; a MULTIPLE pair that would pass either bound is answered
-    // as failed, so a flood of pairs neither grows the X server nor keeps other readers waiting.
-    // Far more pairs than readers ask (one a target offered), as long as each costs little:
-    static constexpr std::size_t MostPairsPerRequest = 1024;
-    // Bytes set in the requestor's properties, the pair list included; 16 of the largest
-    // property set at once, so a reader gets its text in every form we offer several times:
-    static constexpr std::size_t MostBytesPerRequest = 1 << 20;
+    // What one request may cost: a MULTIPLE pair past either bound is answered as failed, so
+    // that a flood of pairs neither grows the X server nor keeps other readers waiting. Bytes
+    // are those set in the requestor's properties, the pair list written back included.
+    static constexpr std::size_t MostPairsPerRequest = 1024;      // a reader asks one pair a target; we offer 6
+    static constexpr std::size_t MostBytesPerRequest = 1 << 20;   // 16 whole chunks: every form of the text, twice over
 
     // Creates the private window that owns `selection` on `display`. The window lives as
     // long as the connection; nothing is sent to the server when this object goes away.

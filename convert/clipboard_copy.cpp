@@ -1,7 +1,7 @@
 #include "convert/clipboard_copy.h"
 
 #include "convert/command_line.h"
-#include "convert/descriptor_shortage.h"
+#include "convert/display_opening_failure.h"
 #include "convert/wayland_clipboard.h"
 #include "platform/x11/clipboard_handover.h"
 #include "platform/x11/x_errors.h"
@@ -19,9 +19,7 @@ std::string copyToClipboard(std::string text)
         const char* name = XDisplayName(nullptr);
         if (*name == '\0')
             return "there is no display for the clipboard (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        const std::string xDisplay = std::string("the X display \"") + name + "\"";
-        const std::string shortage = descriptorShortageFor(xDisplay);
-        return !shortage.empty() ? shortage : xDisplay + " cannot be opened for the clipboard";
+        return displayOpeningFailure(std::string("the X display \"") + name + "\"", " for the clipboard");
     }
     platform::installXErrorHandlers(CommandName);
     std::string problem;

@@ -1,7 +1,7 @@
 #include "convert/screen_pick.h"
 
 #include "convert/command_line.h"
-#include "convert/descriptor_shortage.h"
+#include "convert/display_opening_failure.h"
 #include "convert/screen_colour.h"
 #include "platform/x11/x_errors.h"
 
@@ -172,9 +172,7 @@ PickResult onDisplay(Pick&& pick)
         const char* name = XDisplayName(nullptr);
         if (*name == '\0')
             return {PickResult::Outcome::Failed, 0, "there is no X display to pick from (DISPLAY is not set)"};
-        const std::string xDisplay = std::string("the X display \"") + name + "\"";
-        const std::string shortage = descriptorShortageFor(xDisplay);
-        return {PickResult::Outcome::Failed, 0, !shortage.empty() ? shortage : xDisplay + " cannot be opened"};
+        return {PickResult::Outcome::Failed, 0, displayOpeningFailure(std::string("the X display \"") + name + "\"")};
     }
     platform::installXErrorHandlers(CommandName);
     const PickResult result = pick(display);

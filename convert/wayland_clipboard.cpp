@@ -1,7 +1,7 @@
 #include "convert/wayland_clipboard.h"
 
 #include "convert/data_control_protocol.h"
-#include "convert/descriptor_shortage.h"
+#include "convert/display_opening_failure.h"
 #include "platform/x11/detached_process.h"
 
 #include <cerrno>
@@ -252,12 +252,9 @@ void serveUntilReplaced(wl_display* display, Keeper& keeper)
 std::string copyThroughWayland(std::string text)
 {
     wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) {
-        const std::string waylandDisplay =
-            std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\"";
-        const std::string shortage = descriptorShortageFor(waylandDisplay);
-        return !shortage.empty() ? shortage : waylandDisplay + " cannot be opened for the clipboard";
-    }
+    if (display == nullptr)
+        return displayOpeningFailure(std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\"",
+                                     " for the clipboard");
     std::string problem;
     {
         Globals globals;

@@ -321,6 +321,22 @@ TEST_F(ClipboardTest, MultipleFloodIsAnsweredInPartAndKeepsNoOtherReaderWaiting)
     }
 }
 
+// A list of pairs is read and written back whole, so one of 1.6 MB costs that much before any
+// pair is answered: past what one request may cost, it is refused whole.
+TEST_F(ClipboardTest, MultipleRequestWithAListOfMegabytesIsRefusedWhole)
+{
+    startOwner("#00FF00");
+    ClipboardClient client(server.displayName);
+    const auto utf8 = static_cast<long>(client.atomNamed("UTF8_STRING"));
+    const auto part = static_cast<long>(client.atomNamed("QUORVEL_TEST_PART_0"));
+    std::vector<long> pairs;
+    for (int pair = 0; pair < 200000; ++pair)
+        pairs.insert(pairs.end(), {utf8, part});
+    EXPECT_EQ(client.multipleAnswer(pairs), std::nullopt);
+    EXPECT_EQ(client.takeWindowProperty(static_cast<Atom>(part)).type, static_cast<Atom>(None)) << "a part was set";
+    EXPECT_EQ(client.readText(), "#00FF00");
+}
+
 TEST_F(ClipboardTest, LargeTextArrivesWholeInIncrChunks)
 {
     const Encoded text = largeText();

@@ -1,6 +1,7 @@
 #include "convert/clipboard_copy.h"
 
 #include "convert/command_line.h"
+#include "convert/display_opening_failure.h"
 #include "convert/wayland_clipboard.h"
 #include "platform/x11/clipboard_handover.h"
 #include "platform/x11/x_errors.h"
@@ -16,8 +17,9 @@ std::string copyToClipboard(std::string text)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        return *name == '\0' ? "there is no display for the clipboard (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-                             : std::string("the X display \"") + name + "\" cannot be opened for the clipboard";
+        if (*name == '\0')
+            return "there is no display for the clipboard (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return displayOpeningFailure(std::string("the X display \"") + name + "\"", " for the clipboard");
     }
     platform::installXErrorHandlers(CommandName);
     std::string problem;

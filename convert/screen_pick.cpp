@@ -1,6 +1,7 @@
 #include "convert/screen_pick.h"
 
 #include "convert/command_line.h"
+#include "convert/display_opening_failure.h"
 #include "convert/screen_colour.h"
 #include "platform/x11/x_errors.h"
 
@@ -169,9 +170,9 @@ PickResult onDisplay(Pick&& pick)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        return {PickResult::Outcome::Failed, 0,
-                *name == '\0' ? "there is no X display to pick from (DISPLAY is not set)"
-                              : std::string("the X display \"") + name + "\" cannot be opened"};
+        if (*name == '\0')
+            return {PickResult::Outcome::Failed, 0, "there is no X display to pick from (DISPLAY is not set)"};
+        return {PickResult::Outcome::Failed, 0, displayOpeningFailure(std::string("the X display \"") + name + "\"")};
     }
     platform::installXErrorHandlers(CommandName);
     const PickResult result = pick(display);

@@ -1,6 +1,7 @@
 #include "convert/wayland_clipboard.h"
 
 #include "convert/data_control_protocol.h"
+#include "convert/display_opening_failure.h"
 #include "platform/x11/detached_process.h"
 
 #include <cerrno>
@@ -252,8 +253,8 @@ std::string copyThroughWayland(std::string text)
 {
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr)
-        return std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") +
-               "\" cannot be opened for the clipboard";
+        return displayOpeningFailure(std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\"",
+                                     " for the clipboard");
     std::string problem;
     {
         Globals globals;

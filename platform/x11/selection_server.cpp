@@ -178,7 +178,7 @@ void SelectionServer::answerRequest(const XSelectionRequestEvent& request)
     if (owned && (request.time == CurrentTime || !isEarlier(request.time, ownedSince))) {
         answered = request.target == atoms.multiple
                        ? request.property != None && answerMultiple(request.requestor, property)
-                       : answer(request.requestor, request.target, property);
+                       : answer(request.requestor, request.target, property, MostBytesPerRequest).has_value();
     }
     XEvent notify{};
     notify.xselection.type = SelectionNotify;
@@ -191,33 +191,31 @@ void SelectionServer::answerRequest(const XSelectionRequestEvent& request)
     XSendEvent(display, request.requestor, False, NoEventMask, &notify);
 }
 
-bool SelectionServer::answer(Window requestor, Atom target, Atom property)
+std::optional<std::size_t> SelectionServer::answer(Window requestor, Atom target, Atom property,
+                                                   std::size_t mostBytes)
 {
     if (target == atoms.targets) {
         const long offered[] = {static_cast<long>(atoms.targets), static_cast<long>(atoms.multiple),
                                 static_cast<long>(atoms.timestamp), static_cast<long>(atoms.utf8String),
                                 static_cast<long>(XA_STRING), static_cast<long>(atoms.text)};
-        XChangeProperty(display, requestor, property, XA_ATOM, 32, PropModeReplace, bytesOf(offered),
-                        std::size(offered));
-        return true;
+        return setWords(requestor, property, XA_ATOM, offered, mostBytes);
     }
     if (target == atoms.timestamp) {
-        const long since = static_cast<long>(ownedSince);
-        XChangeProperty(display, requestor, property, XA_INTEGER, 32, PropModeReplace, bytesOf(&since), 1);
-        return true;
+        const long since[] = {static_cast<long>(ownedSince)};
+        return setWords(requestor, property, XA_INTEGER, since, mostBytes);
     }
     if (target == atoms.utf8String || target == atoms.text) {
-        return sendData(requestor, property, atoms.utf8String, text);
+        return sendData(requestor, property, atoms.utf8String, text, mostBytes);
     }
     if (target == XA_STRING) {
-        return sendData(requestor, property, XA_STRING, latin1Text);
+        return sendData(requestor, property, XA_STRING, latin1Text, mostBytes);
     }
-    return false;
+    return std::nullopt;
 }
 
-// MULTIPLE names (target, property) pairs in the requestor's property, as many as it likes;
-// each pair is answered on its own, and one refused, or whose property the server refused
-// (a bad atom, a window gone), has its property set to None in the list.
+// MULTIPLE names (target, property) pairs in the requestor's property; each pair is answered
+// on its own, and one refused, past the request's bounds, or whose property the server
+// refused (a bad atom, a window gone), has its property set to None in the list.
 bool SelectionServer::answerMultiple(Window requestor, Atom property)
 {
     Atom listType = None;
@@ -226,6 +224,7 @@ bool SelectionServer::answerMultiple(Window requestor, Atom property)
         return false;
     }
     std::vector<long>& pairs = *read;
+    std::size_t bytesLeft = MostBytesPerRequest - pairs.size() * 4;   // the list goes back whole, 32 bits an item
     std::vector<unsigned long> failedSerials;
     std::vector<std::pair<unsigned long, unsigned long>> serialsOfPair(pairs.size() / 2);
     {
@@ -238,7 +237,13 @@ bool SelectionServer::answerMultiple(Window requestor, Atom property)
             const auto target = static_cast<Atom>(pairs[i]);
             const auto pairProperty = static_cast<Atom>(pairs[i + 1]);
             serialsOfPair[i / 2].first = NextRequest(display);
-            if (pairProperty == None || target == atoms.multiple || !answer(requestor, target, pairProperty)) {
+            std::optional<std::size_t> spent;
+            if (i / 2 < MostPairsPerRequest && pairProperty != None && target != atoms.multiple) {
+                spent = answer(requestor, target, pairProperty, bytesLeft);
+            }
+            if (spent) {
+                bytesLeft -= *spent;
+            } else {
                 pairs[i + 1] = None;
             }
             serialsOfPair[i / 2].second = NextRequest(display);
@@ -261,7 +266,8 @@ bool SelectionServer::answerMultiple(Window requestor, Atom property)
     return true;
 }
 
-// The whole pair list, however long; nothing when it is missing or not pairs of atoms.
+// The whole pair list; nothing when it is missing, not pairs of atoms, or longer than one
+// request may cost, since it is read and written back whole.
 std::optional<std::vector<long>> SelectionServer::readPairList(Window requestor, Atom property, Atom& type)
 {
     int format = 0;
@@ -276,7 +282,7 @@ std::optional<std::vector<long>> SelectionServer::readPairList(Window requestor,
         XFree(raw);
         raw = nullptr;
     }
-    if (format != 32 || remaining == 0 ||
+    if (format != 32 || remaining == 0 || remaining > MostBytesPerRequest ||
         XGetWindowProperty(display, requestor, property, 0, static_cast<long>((remaining + 3) / 4), False, type,
                            &type, &format, &count, &remaining, &raw) != Success || raw == nullptr) {
         return std::nullopt;
@@ -289,20 +295,38 @@ std::optional<std::vector<long>> SelectionServer::readPairList(Window requestor,
     return pairs;
 }
 
-bool SelectionServer::sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data)
+std::optional<std::size_t> SelectionServer::setWords(Window requestor, Atom property, Atom type,
+                                                     std::span<const long> words, std::size_t mostBytes)
 {
+    const std::size_t bytes = words.size() * 4;   // the server keeps 32 bits an item, however wide a long is
+    if (bytes > mostBytes) {
+        return std::nullopt;
+    }
+    XChangeProperty(display, requestor, property, type, 32, PropModeReplace, bytesOf(words.data()),
+                    static_cast<int>(words.size()));
+    return bytes;
+}
+
+// An INCR transfer sets one chunk at a time, so that is what it costs the request.
+std::optional<std::size_t> SelectionServer::sendData(Window requestor, Atom property, Atom type,
+                                                     std::shared_ptr<const std::string> data, std::size_t mostBytes)
+{
+    const std::size_t bytes = std::min(data->size(), chunkSize);
+    if (bytes > mostBytes) {
+        return std::nullopt;
+    }
     if (data->size() <= chunkSize) {
         XChangeProperty(display, requestor, property, type, 8, PropModeReplace, bytesOf(data->data()),
                         static_cast<int>(data->size()));
-        return true;
+        return bytes;
     }
     if (!watchRequestor(requestor)) {
-        return false;
+        return std::nullopt;
     }
     const long sizeLowerBound = static_cast<long>(data->size());
     XChangeProperty(display, requestor, property, atoms.incr, 32, PropModeReplace, bytesOf(&sizeLowerBound), 1);
     transfers.start({requestor, property}, type, std::move(data));
-    return true;
+    return bytes;
 }
 
 // The requestor deleted the property: it has read the previous chunk (or the INCR notice).

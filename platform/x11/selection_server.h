@@ -1,9 +1,9 @@
 // The owner side of one X selection holding one UTF-8 text, on plain Xlib: answers
-// requests (large texts in INCR chunks, several transfers at once, each dropped once its
-// requestor has read nothing for a while) and notices losing ownership, from the server
-// only. It knows nothing of the toolkit and reads no events of its own accord:
-// whoever runs the connection hands it each event through handle(). Errors from requestors
-// that vanish meanwhile are expected through x_errors.h.
+// requests (each within a bound on what it may cost, large texts in INCR chunks, several
+// transfers at once, each dropped once its requestor has read nothing for a while) and
+// notices losing ownership, from the server only. It knows nothing of the toolkit and reads
+// no events of its own accord: whoever runs the connection hands it each event through
+// handle(). Errors from requestors that vanish meanwhile are expected through x_errors.h.
 #pragma once
 
 #include "platform/x11/incr_transfers.h"
@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // An INCR transfer whose requestor has read no chunk for this long is dropped, and the
     // text it holds with it.
     static constexpr std::chrono::seconds StalledTransferTimeout{10};
+
+    // What one request may cost: a MULTIPLE pair past either bound is answered as failed, so
+    // that a flood of pairs neither grows the X server nor keeps other readers waiting. Bytes
+    // are those set in the requestor's properties, the pair list written back included.
+    static constexpr std::size_t MostPairsPerRequest = 1024;      // a reader asks one pair a target; we offer 6
+    static constexpr std::size_t MostBytesPerRequest = 1 << 20;   // 16 whole chunks: every form of the text, twice over
 
     // Creates the private window that owns `selection` on `display`. The window lives as
     // long as the connection; nothing is sent to the server when this object goes away.
@@ -53,10 +60,14 @@ public:
 
 private:
     void answerRequest(const XSelectionRequestEvent& request);
-    bool answer(Window requestor, Atom target, Atom property);   // false: refused
+    // The bytes the answer set, or nothing when refused or when it would have set more than `mostBytes`.
+    std::optional<std::size_t> answer(Window requestor, Atom target, Atom property, std::size_t mostBytes);
     bool answerMultiple(Window requestor, Atom property);
     std::optional<std::vector<long>> readPairList(Window requestor, Atom property, Atom& type);
-    bool sendData(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data);
+    std::optional<std::size_t> setWords(Window requestor, Atom property, Atom type, std::span<const long> words,
+                                        std::size_t mostBytes);
+    std::optional<std::size_t> sendData(Window requestor, Atom property, Atom type,
+                                        std::shared_ptr<const std::string> data, std::size_t mostBytes);
     bool sendNextChunk(IncrTransfers::Key key, IncrTransfers::Transfer& transfer);   // true once the end was sent
     void endTransfer(IncrTransfers::Key key);
     bool watchRequestor(Window requestor);

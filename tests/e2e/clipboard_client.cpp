@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* ReplyProperty = "QUORVEL_TEST_REPLY";
+constexpr const char* MultipleRequestProperty = "QUORVEL_TEST_MULTIPLE";
 
 }  // namespace
 
@@ -146,7 +147,7 @@ std::vector<std::optional<std::string>> ClipboardClient::convertMultiple(const s
     for (std::size_t i = 0; i < results.size() && 2 * i + 1 < answeredPairs->size(); ++i) {
         const auto partProperty = static_cast<Atom>((*answeredPairs)[2 * i + 1]);
         if (partProperty != None)
-            results[i] = readProperty(display(), window(), partProperty, true).bytes;
+            results[i] = takeWindowProperty(partProperty).bytes;
     }
     return results;
 }
@@ -154,16 +155,35 @@ std::vector<std::optional<std::string>> ClipboardClient::convertMultiple(const s
 std::optional<std::vector<long>> ClipboardClient::multipleAnswer(const std::vector<long>& pairs,
                                                                  std::chrono::milliseconds timeout)
 {
-    const auto deadline = Clock::now() + timeout;
-    const Atom multiple = atom("MULTIPLE");
-    const Atom request = atom("QUORVEL_TEST_MULTIPLE");
+    requestMultiple(pairs);
+    return awaitMultipleAnswer(timeout);
+}
+
+void ClipboardClient::requestMultiple(const std::vector<long>& pairs)
+{
+    const Atom request = atom(MultipleRequestProperty);
     XChangeProperty(display(), window(), request, atom("ATOM_PAIR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
-    XConvertSelection(display(), clipboard, multiple, request, window(), CurrentTime);
+    XConvertSelection(display(), clipboard, atom("MULTIPLE"), request, window(), CurrentTime);
+    XFlush(display());
+}
+
+std::optional<std::vector<long>> ClipboardClient::awaitMultipleAnswer(std::chrono::milliseconds timeout)
+{
     Atom property = None;
-    if (!awaitNotify(multiple, deadline, property) || property == None)
+    if (!awaitNotify(atom("MULTIPLE"), Clock::now() + timeout, property) || property == None)
         return std::nullopt;
     return readProperty(display(), window(), property, true).items;
+}
+
+std::vector<Atom> ClipboardClient::windowProperties() const
+{
+    return propertiesOf(display(), window());
+}
+
+PropertyValue ClipboardClient::takeWindowProperty(Atom property)
+{
+    return readProperty(display(), window(), property, true);
 }
 
 bool ClipboardClient::beginIncrAndStall(std::chrono::milliseconds timeout)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "x_client.h"
+#include "x_properties.h"
 
 #include <chrono>
 #include <functional>
@@ -40,6 +41,14 @@ public:
     // owner wrote it back, nothing when refused. The parts are left unread.
     std::optional<std::vector<long>> multipleAnswer(const std::vector<long>& pairs,
                                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same in two steps, so that other clients can ask in between: the request, sent at
+    // once, then its answer.
+    void requestMultiple(const std::vector<long>& pairs);
+    std::optional<std::vector<long>> awaitMultipleAnswer(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The properties our window has now, such as the parts an owner has set.
+    std::vector<Atom> windowProperties() const;
+    // One of them, deleted as it is read.
+    PropertyValue takeWindowProperty(Atom property);
     Atom atomNamed(const std::string& name) const { return client.atom(name); }
 
     // Starts reading UTF8_STRING, takes the INCR notice and the first chunk, and reads no

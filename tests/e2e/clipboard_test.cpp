@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -226,7 +227,7 @@ TEST_F(ClipboardTest, AnswersEachPartOfAMultipleRequest)
     EXPECT_EQ(parts[2], std::nullopt);
 }
 
-// However long the list, every pair is answered; a pair the server cannot store (its
+// A long list of cheap pairs is answered whole; a pair the server cannot store (its
 // property no atom at all) is reported as failed, the others as answered.
 TEST_F(ClipboardTest, MultipleRequestIsAnsweredWholeAndFailedPairsAreReportedAsFailed)
 {
@@ -242,6 +243,99 @@ TEST_F(ClipboardTest, MultipleRequestIsAnsweredWholeAndFailedPairsAreReportedAsF
     const auto answered = client.multipleAnswer({utf8, noSuchAtom, utf8, good, static_cast<long>(client.atomNamed("image/png")), good});
     ASSERT_TRUE(answered);
     EXPECT_EQ(*answered, (std::vector<long>{utf8, None, utf8, good, static_cast<long>(client.atomNamed("image/png")), None}));
+}
+
+// 20,000 pairs of the text in one request ask for 1.2 GB of properties, at once or, by INCR,
+// a chunk each as soon as the requestor takes the notices: the owner answers a bounded part
+// and reports the rest as failed, and a reader who asks after the flood still gets the text
+// at once. Answered whole, a 60 KiB flood grew the X server by 1.2 GB and kept such a reader
+// waiting 2 s.
+TEST_F(ClipboardTest, MultipleFloodIsAnsweredInPartAndKeepsNoOtherReaderWaiting)
+{
+    const struct {
+        const char* what;
+        std::size_t size;
+        bool incremental;
+    } cases[] = {
+        {"60 KiB, under a request's size: each part set whole", 60u << 10, false},
+        {"4 MiB, in INCR chunks", 4u << 20, true},
+    };
+    ClipboardClient flooder(server.displayName);
+    ClipboardClient reader(server.displayName);
+    const auto utf8 = static_cast<long>(flooder.atomNamed("UTF8_STRING"));
+    const Atom incr = flooder.atomNamed("INCR");
+    std::vector<long> pairs;
+    std::set<Atom> floodParts;
+    for (int part = 0; part < 20000; ++part) {
+        const Atom property = flooder.atomNamed("QUORVEL_TEST_FLOOD_" + std::to_string(part));
+        pairs.insert(pairs.end(), {utf8, static_cast<long>(property)});
+        floodParts.insert(property);
+    }
+    const auto partsSetNow = [&] {
+        std::set<Atom> set;
+        for (Atom property : flooder.windowProperties()) {
+            if (floodParts.count(property) != 0)
+                set.insert(property);
+        }
+        return set;
+    };
+    for (const auto& flood : cases) {
+        SCOPED_TRACE(flood.what);
+        std::string text;
+        for (int line = 0; text.size() < flood.size; ++line)
+            text += std::to_string(line) + " #FF00FF\n";
+        text.resize(flood.size);
+        const pid_t owner = startOwner(text);
+
+        flooder.requestMultiple(pairs);
+        // What catches an unbounded owner is the size of what it set, checked below, not a time.
+        EXPECT_TRUE(reader.readText() == text) << "the reader behind the flood got no text";
+        const std::optional<std::vector<long>> answered = flooder.awaitMultipleAnswer();
+        ASSERT_TRUE(answered) << "the flood was not answered at all";
+        ASSERT_EQ(answered->size(), pairs.size());
+        std::set<Atom> answeredParts;
+        for (std::size_t i = 0; i < pairs.size(); i += 2) {
+            EXPECT_EQ((*answered)[i], utf8) << "the list came back with other targets";
+            if ((*answered)[i + 1] != None)
+                answeredParts.insert(static_cast<Atom>((*answered)[i + 1]));
+        }
+        EXPECT_EQ((*answered)[1], pairs[1]) << "the first part, as an honest reader asks it, was refused";
+        EXPECT_EQ(partsSetNow(), answeredParts) << "the parts set are not the parts the list says were answered";
+
+        // What the answered parts hold in the X server: the text, or once the INCR notices are
+        // taken, as a reader does to be sent the data, each part's first chunk.
+        for (Atom part : answeredParts) {
+            const PropertyValue first = flooder.takeWindowProperty(part);
+            EXPECT_EQ(first.type, flood.incremental ? incr : static_cast<Atom>(utf8));
+            if (!flood.incremental) {
+                EXPECT_TRUE(first.bytes == text) << "a part came with " << first.bytes.size() << " bytes";
+            }
+        }
+        std::size_t bytesHeld = flood.incremental ? 0 : answeredParts.size() * text.size();
+        if (flood.incremental) {
+            EXPECT_TRUE(waitUntil([&] { return partsSetNow() == answeredParts; }, 10s)) << "chunks did not come";
+            for (Atom part : answeredParts)
+                bytesHeld += flooder.takeWindowProperty(part).bytes.size();
+        }
+        EXPECT_LE(bytesHeld, 4u << 20) << "more than a few MiB was set for one request";
+        endProcess(owner);
+    }
+}
+
+// A list of pairs is read and written back whole, so one of 1.6 MB costs that much before any
+// pair is answered: past what one request may cost, it is refused whole.
+TEST_F(ClipboardTest, MultipleRequestWithAListOfMegabytesIsRefusedWhole)
+{
+    startOwner("#00FF00");
+    ClipboardClient client(server.displayName);
+    const auto utf8 = static_cast<long>(client.atomNamed("UTF8_STRING"));
+    const auto part = static_cast<long>(client.atomNamed("QUORVEL_TEST_PART_0"));
+    std::vector<long> pairs;
+    for (int pair = 0; pair < 200000; ++pair)
+        pairs.insert(pairs.end(), {utf8, part});
+    EXPECT_EQ(client.multipleAnswer(pairs), std::nullopt);
+    EXPECT_EQ(client.takeWindowProperty(static_cast<Atom>(part)).type, static_cast<Atom>(None)) << "a part was set";
+    EXPECT_EQ(client.readText(), "#00FF00");
 }
 
 TEST_F(ClipboardTest, LargeTextArrivesWholeInIncrChunks)

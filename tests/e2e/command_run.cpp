@@ -52,6 +52,8 @@ RunningCommand::RunningCommand(const std::vector<std::string>& argv, const std::
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
+        // What the test runner left open would count against a command run with few descriptors.
+        close_range(STDERR_FILENO + 1, ~0U, 0);
         std::signal(SIGPIPE, SIG_DFL);
         execvpe(argumentPointers[0], argumentPointers.data(), variablePointers.data());
         _exit(127);

@@ -1,6 +1,7 @@
 // A command-line program run as a process of the test, without a shell: standard input,
 // output and error are pipes, so a test can hand it a text, converse with it line by line,
-// and read what it wrote on each stream and how it ended. Ends only its own process, by pid.
+// and read what it wrote on each stream and how it ended; it inherits no other descriptor.
+// Ends only its own process, by pid.
 #pragma once
 
 #include <chrono>

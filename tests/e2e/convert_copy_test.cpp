@@ -31,9 +31,12 @@ protected:
         stopXServer(server);
     }
 
-    std::unique_ptr<RunningCommand> start(const std::vector<std::string>& arguments)
+    // `launcher` goes before the command on the command line (e.g. prlimit and its limits).
+    std::unique_ptr<RunningCommand> start(const std::vector<std::string>& arguments,
+                                          std::vector<std::string> launcher = {})
     {
-        std::vector<std::string> argv{QUORVEL_CONVERT_BINARY};
+        std::vector<std::string> argv = std::move(launcher);
+        argv.push_back(QUORVEL_CONVERT_BINARY);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return std::make_unique<RunningCommand>(
             argv, environmentWith({"DISPLAY=" + server.displayName}, {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}));
@@ -100,6 +103,22 @@ TEST_F(ConvertCopy, OutputClosedEarlyStillCopiesAndReportsTheFailedOutput)
     const std::optional<std::string> copied = reader.readText(30s);
     ASSERT_TRUE(copied) << "the copy was lost with the output";
     EXPECT_TRUE(*copied == expected) << "got " << copied->size() << " of " << expected.size() << " bytes";
+}
+
+// Five descriptors: the standard streams and the two ends of the pipe that hears end
+// signals, none left for the X connection. The command must say that, not blame the display.
+TEST_F(ConvertCopy, WithNoDescriptorLeftForTheDisplayTheShortageIsSaid)
+{
+#if defined(QUORVEL_SANITIZED_BUILD)
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own (its log, the memory map)";
+#endif
+    const CommandOutcome outcome =
+        start({"--copy", "--format", "rgb", "255,0,0"}, {"prlimit", "--nofile=5", "--"})->finish(ExitTimeout);
+    EXPECT_EQ(outcome.status, 1) << "the man page gives 1 for a failed copy";
+    EXPECT_EQ(outcome.out, "255,0,0\n");
+    EXPECT_EQ(outcome.err, "quorvel-convert: cannot copy: too many open files to connect to the X display \"" +
+                               server.displayName + "\"\n");
+    EXPECT_TRUE(keepers().empty());
 }
 
 std::size_t residentBytes(pid_t pid)

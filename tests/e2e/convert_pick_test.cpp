@@ -131,9 +131,12 @@ public:
         return testing::AssertionSuccess();
     }
 
-    std::unique_ptr<RunningCommand> startPick(const std::vector<std::string>& arguments)
+    // `launcher` goes before the command on the command line (e.g. prlimit and its limits).
+    std::unique_ptr<RunningCommand> startPick(const std::vector<std::string>& arguments,
+                                              std::vector<std::string> launcher = {})
     {
-        std::vector<std::string> argv = {QUORVEL_CONVERT_BINARY, "--pick"};
+        std::vector<std::string> argv = std::move(launcher);
+        argv.insert(argv.end(), {QUORVEL_CONVERT_BINARY, "--pick"});
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return std::make_unique<RunningCommand>(
             argv, environmentWith({"DISPLAY=" + server.displayName}, {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}));
@@ -223,6 +226,23 @@ TEST(ConvertPick, GrabHeldByAnotherProgramIsReportedInOneLine)
                            "pointer\n");
     EXPECT_EQ(outcome.status, 1);
     XUngrabPointer(display, CurrentTime);
+}
+
+// Five descriptors: the standard streams and the two ends of the pipe that hears end
+// signals, none left for the X connection. The command must say that, not blame the display.
+TEST(ConvertPick, WithNoDescriptorLeftForTheDisplayTheShortageIsSaid)
+{
+#if defined(QUORVEL_SANITIZED_BUILD)
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own (its log, the memory map)";
+#endif
+    PickSession session(Screens[0]);
+    ASSERT_TRUE(session.ready());
+    const CommandOutcome outcome =
+        session.startPick({"--at", "0,0"}, {"prlimit", "--nofile=5", "--"})->finish(ExitTimeout);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quorvel-convert: cannot pick: too many open files to connect to the X display \"" +
+                               session.server.displayName + "\"\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 TEST(ConvertPick, SignalDuringTheGrabEndsWithItsStatusAndLetsTheGrabGo)

@@ -38,6 +38,16 @@ PropertyValue readProperty(Display* display, Window window, Atom property, bool 
     return value;
 }
 
+std::vector<Atom> propertiesOf(Display* display, Window window)
+{
+    int count = 0;
+    Atom* names = XListProperties(display, window, &count);
+    std::vector<Atom> atoms(names, names + (names != nullptr ? count : 0));
+    if (names)
+        XFree(names);
+    return atoms;
+}
+
 std::string textProperty(Display* display, Window window, const char* property, const char* type)
 {
     const PropertyValue value = readProperty(display, window, XInternAtom(display, property, False));

@@ -1,7 +1,8 @@
 // Reads window properties, the one reader the tests and benchmarks use: whole and of any
 // type (a selection's reply, deleted as it is read), or the kinds the window manager and
 // clients publish: a text, a single WINDOW, a list of CARDINALs, a list of ATOMs, 32-bit
-// values of a type named by an atom. Reads only; nothing is ever set here.
+// values of a type named by an atom; and which properties a window has. Reads only;
+// nothing is ever set here.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -20,6 +21,9 @@ struct PropertyValue {
 // The whole property, whatever its type; `remove` deletes it in the same request, as a
 // selection requestor does with each reply and INCR chunk.
 PropertyValue readProperty(Display* display, Window window, Atom property, bool remove = false);
+
+// The names of all the window's properties, as atoms; empty when the window is gone.
+std::vector<Atom> propertiesOf(Display* display, Window window);
 
 // An 8-bit property of the type named `type`, such as _NET_WM_NAME as UTF8_STRING; empty
 // when the property is missing or of another type.

@@ -3,7 +3,7 @@
 // has passed `maxPixels`. Each library has its own file behind these declarations.
 #pragma once
 
-#include "picture/picture_rows.h"
+#include "picture/picture_budget.h"
 
 #include <cstdio>
 #include <string>

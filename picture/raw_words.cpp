@@ -1,5 +1,6 @@
 #include "picture/raw_words.h"
 
+#include "picture/picture_budget.h"
 #include "picture/png_writer.h"
 
 #include <cerrno>
@@ -34,6 +35,16 @@ std::string convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst,
     if (std::fgetc(words) != EOF)
         return "holds more than " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " words";
     return png.finish();
+}
+
+std::string rawSizeProblem(PictureShape shape, std::uint64_t maxPixels)
+{
+    const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    if (shape.width > PngMostPixelsASide || shape.height > PngMostPixelsASide)
+        return size + " is more than a PNG holds (" + std::to_string(PngMostPixelsASide) + " pixels a side)";
+    if (std::uint64_t{shape.width} * shape.height > maxPixels)
+        return size + " is more than --max-pixels " + std::to_string(maxPixels) + " pixels";
+    return holdingProblem(shape, {}, maxPixels);
 }
 
 PictureShape parseSize(const std::string& text)

@@ -1,5 +1,7 @@
 #include "picture/picture_budget.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint64_t BytesPerPixel = 4;
@@ -8,6 +10,8 @@ constexpr std::uint64_t BytesPerPixel = 4;
 // words, alpha and dithering errors, the preview's row and libpng's two for writing it.
 constexpr std::uint64_t RowBytesPerPixel = 64;
 constexpr std::uint64_t MiB = 1024 * 1024;
+// A small --max-pixels still leaves the rows of a wide picture and the libraries' buffers room.
+constexpr std::uint64_t LeastBudget = 64 * MiB;
 
 std::string sizeText(PictureShape shape)
 {
@@ -36,7 +40,7 @@ std::string mibText(std::uint64_t bytes)
 
 std::uint64_t memoryBudget(std::uint64_t maxPixels)
 {
-    return times(maxPixels, 2 * BytesPerPixel);
+    return std::max(times(maxPixels, 2 * BytesPerPixel), LeastBudget);
 }
 
 std::string shapeProblem(PictureShape shape, std::uint64_t maxPixels)
@@ -72,7 +76,7 @@ std::string framesProblem(PictureShape shape, std::uint64_t frames, std::uint64_
 {
     const std::uint64_t pixels = std::uint64_t{shape.width} * shape.height;
     if (times(frames, pixels) > maxPixels)
-        return "has frames of " + sizeText(shape) + " past --max-pixels " + std::to_string(maxPixels) + " in all at frame " +
-               std::to_string(frames);
+        return "has " + std::to_string(frames) + " or more frames of " + sizeText(shape) + ", more than --max-pixels " +
+               std::to_string(maxPixels) + " pixels in all";
     return "";
 }

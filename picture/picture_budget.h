@@ -13,7 +13,7 @@ inline constexpr std::uint64_t DefaultMaxPixels = std::uint64_t{1} << 26;
 
 // The memory a decoder may hold at once: two RGBA copies of the largest picture allowed
 // (a GIF's canvas and the part a frame restores, a WebP's decoded picture and the library's
-// own), with the file's bytes and the rows on their way counted in.
+// own), with the file's bytes and the rows on their way counted in; never less than 64 MiB.
 std::uint64_t memoryBudget(std::uint64_t maxPixels);
 
 // What a decoder holds at once beside its rows: whole RGBA canvases of the picture's size,

@@ -1,6 +1,7 @@
 // quorvel-image's inputs and outputs as a process: JPEG kinds and EXIF orientation as Pillow
 // shows them, broken files refused one by one with the others still converted, outputs never
 // left half written, and usage errors.
+#include "hostile_pictures.h"
 #include "picture_run.h"
 #include "test_pictures.h"
 
@@ -55,8 +56,6 @@ std::vector<std::uint8_t> rgbOf(const std::vector<std::uint8_t>& rgba)
     return rgb;
 }
 
-std::uint32_t crcOf(const std::string& bytes);
-
 }  // namespace
 
 TEST_F(PictureInputTest, JpegKindsAndOrientationsAsPillowShowsThem)
@@ -84,34 +83,6 @@ TEST_F(PictureInputTest, JpegKindsAndOrientationsAsPillowShowsThem)
     }
 }
 
-namespace {
-
-std::uint32_t crcOf(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::string bigEndian32(std::uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A PNG signature, an IHDR claiming this size and an empty IDAT, their CRCs right.
-std::string pngClaiming(std::uint32_t width, std::uint32_t height)
-{
-    const std::string header = "IHDR" + bigEndian32(width) + bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header + bigEndian32(crcOf(header)) + bigEndian32(0) +
-           "IDAT" + bigEndian32(crcOf("IDAT"));
-}
-
-}  // namespace
-
 TEST_F(PictureInputTest, BrokenFilesAreRefusedOneByOneAndTheOthersConverted)
 {
     writePng(scratch.path("good.png"), Width, Height, testPixels(), PngKind::Rgb8);
@@ -130,7 +101,7 @@ TEST_F(PictureInputTest, BrokenFilesAreRefusedOneByOneAndTheOthersConverted)
         {"text.png", "hello, not a picture\n", "is not a picture"},
         {"short.png", png.substr(0, png.size() / 2), "is truncated"},
         {"crc.png", badCrc, "is a corrupt PNG"},
-        {"huge.png", pngClaiming(65536, 65536), "claims 65536x65536 pixels, more than --max-pixels 268435456"},
+        {"huge.png", pngClaiming(65536, 65536), "claims 65536x65536 pixels, more than --max-pixels 67108864"},
         {"zero.png", pngClaiming(0, 5), "is a corrupt PNG"},
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "is truncated"},
         {"huffman.jpg", badHuffman, "is a corrupt JPEG"},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -296,4 +297,44 @@ TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
     EXPECT_EQ(rawWords(readFile(scratch.path("first.raw"))),
               std::vector<std::uint16_t>(expected.begin(), expected.begin() + Width * Height));
     EXPECT_EQ(image({"--frames", "--format", "lvgl9", scratch.path("moving.gif")}).status, 2);
+}
+
+TEST_F(PictureInputTest, PicturesComeThroughPipesFifosAndStandardInput)
+{
+    // Each format as a file, then the same bytes through a pipe named three ways and a FIFO:
+    // none of these can be rewound after the first bytes are looked at.
+    writePng(scratch.path("in.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writeJpeg(scratch.path("in.jpg"), Width, Height, rgbOf(testPixels()), {});
+    ASSERT_EQ(run({"convert", scratch.path("in.png"), scratch.path("in.gif")}).status, 0);
+    ASSERT_EQ(run({"convert", scratch.path("in.png"), "-define", "webp:lossless=true", scratch.path("in.webp")}).status, 0);
+    mkfifo(scratch.path("fifo").c_str(), 0600);
+    for (const char* name : {"in.png", "in.jpg", "in.gif", "in.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string picture = scratch.path(name);
+        const CommandOutcome fromFile = image({"--format", "raw", picture});
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        ASSERT_EQ(fromFile.out.size(), std::size_t{Width} * Height * 2);
+        struct Way { const char* what; std::vector<std::string> argv; };
+        const Way ways[] = {
+            {"-", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw -", QUORVEL_IMAGE_BINARY, picture}},
+            {"/dev/stdin", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw /dev/stdin", QUORVEL_IMAGE_BINARY, picture}},
+            {"/proc/self/fd/0", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw /proc/self/fd/0", QUORVEL_IMAGE_BINARY, picture}},
+            {"a FIFO", {"sh", "-c", "cat \"$1\" > \"$2\" & \"$0\" --format raw \"$2\"", QUORVEL_IMAGE_BINARY, picture, scratch.path("fifo")}},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.what);
+            const CommandOutcome piped = run(way.argv);
+            EXPECT_EQ(piped.status, 0) << piped.err;
+            EXPECT_EQ(piped.out, fromFile.out);
+        }
+    }
+    // "-" given as a picture among others reads standard input in its turn.
+    mkdir(scratch.path("out").c_str(), 0755);
+    const CommandOutcome mixed = run({"sh", "-c", "cat \"$1\" | \"$0\" --format raw -o \"$2\" - \"$3\"", QUORVEL_IMAGE_BINARY,
+                                      scratch.path("in.gif"), scratch.path("out") + "/", scratch.path("in.jpg")});
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    std::vector<std::string> written = filesIn(scratch.path("out"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"image.raw", "in.raw"}));
+    EXPECT_EQ(readFile(scratch.path("out/image.raw")), image({"--format", "raw", scratch.path("in.gif")}).out);
 }

@@ -124,7 +124,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--key", key, "Give pixels with alpha below half the word of COLOUR, for a transparent colour")
         ->option_text("COLOUR")
         ->excludes(alphaOption);
-    app.add_option("--max-pixels", options.choices.maxPixels, "Refuse pictures of more pixels than N, or that need more than 8N bytes at once to read, or whose frames pass N pixels in all (default 2^26)")
+    app.add_option("--max-pixels", options.choices.maxPixels, "Refuse a picture of more pixels than N, or that needs more than 8N bytes at once (default 2^26)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
     app.add_flag("--frames", options.choices.allFrames,

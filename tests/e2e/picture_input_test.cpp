@@ -1,6 +1,6 @@
 // quorvel-image's inputs and outputs as a process: JPEG kinds and EXIF orientation as Pillow
 // shows them, broken files refused one by one with the others still converted, outputs never
-// left half written, and usage errors.
+// left half written, pictures through pipes, FIFOs and standard input, and usage errors.
 #include "hostile_pictures.h"
 #include "picture_run.h"
 #include "test_pictures.h"

@@ -175,3 +175,26 @@ TEST_F(PictureBudgetTest, RawInSizesAreCheckedInOurWordsBeforeTheWordsAreRead)
                                        scratch.path("wide.png")});
     EXPECT_EQ(pillow.out, "(2000000, 1) (255, 0, 0) (0, 0, 255)\n") << pillow.err;
 }
+
+TEST_F(PictureBudgetTest, FramesTogetherMayHaveTheLimitsPixelsAndNoMore)
+{
+    // Three frames of 7x5 are 105 pixels: --max-pixels 105 lets them through, 104 stops the
+    // GIF at its third frame and the WebP, which says how many it has, before the first.
+    writePng(scratch.path("a.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writePng(scratch.path("b.png"), Width, Height, std::vector<std::uint8_t>(Width * Height * 4, 77), PngKind::Rgba8);
+    for (const char* name : {"moving.gif", "moving.webp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run({"convert", "-delay", "10", scratch.path("a.png"), scratch.path("b.png"), scratch.path("a.png"), "-define",
+                       "webp:lossless=true", scratch.path(name)})
+                      .status,
+                  0);
+        const CommandOutcome all = image({"--frames", "--max-pixels", "105", "--format", "raw", scratch.path(name)});
+        EXPECT_EQ(all.status, 0) << all.err;
+        EXPECT_EQ(all.out.size(), 3u * Width * Height * 2);
+        const CommandOutcome refused =
+            image({"--frames", "--max-pixels", "104", "--format", "raw", "-o", scratch.path("out.raw"), scratch.path(name)});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "quorvel-image: " + scratch.path(name) + ": has 3 or more frames of 7x5, more than --max-pixels 104 pixels in all\n");
+        EXPECT_FALSE(fileExists(scratch.path("out.raw")));
+    }
+}

@@ -119,7 +119,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--key", key, "Give pixels with alpha below half the word of COLOUR, for a transparent colour")
         ->option_text("COLOUR")
         ->excludes(alphaOption);
-    app.add_option("--max-pixels", options.choices.maxPixels, "Refuse pictures of more pixels than N (default 2^28)")
+    app.add_option("--max-pixels", options.choices.maxPixels, "Refuse a picture of more pixels than N, or that needs more than 8N bytes at once (default 2^26)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
     app.add_flag("--frames", options.choices.allFrames,
@@ -131,7 +131,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
-    app.add_option("PICTURE", pictures, "Pictures to convert")->required();
+    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
         return *std::move(stopped);
@@ -151,6 +151,9 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     }
     if (!rawSize.empty() && (options.rawIn = parseSize(rawSize)).width == 0)
         return usageError("--raw-in: '" + rawSize + "' is not a size as WIDTHxHEIGHT, such as 320x240");
+    if (!rawSize.empty())
+        if (std::string problem = rawSizeProblem(options.rawIn, options.choices.maxPixels); !problem.empty())
+            return usageError("--raw-in: " + problem);
     if (!options.preview.empty() && pictures.size() > 1)
         return usageError("--preview shows one picture, and there are " + std::to_string(pictures.size()));
     if (!name.empty())

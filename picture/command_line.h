@@ -29,3 +29,4 @@ using ImageCommandLine = ParsedCommandLine<ImageOptions>;
 ImageCommandLine readImageCommandLine(int argc, const char* const argv[]);
 
 inline constexpr const char* ImageCommandName = "quorvel-image";
+inline constexpr const char* StandardInputName = "-";   // a picture read from standard input

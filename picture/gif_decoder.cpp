@@ -12,6 +12,9 @@
 
 namespace {
 
+// What giflib and the sink keep for each frame: its description, colour table and time.
+constexpr std::uint64_t FrameRecordBytes = sizeof(SavedImage) + sizeof(ColorMapObject) + 256 * sizeof(GifColorType) + 64;
+
 int readFromFile(GifFileType* gif, GifByteType* bytes, int count)
 {
     return static_cast<int>(std::fread(bytes, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
@@ -133,7 +136,7 @@ std::string decodeGif(std::FILE* file, std::uint64_t maxPixels, RowSink& sink, b
     if (!gif)
         return gifProblem(error);
     const PictureShape shape{static_cast<std::uint32_t>(std::max(gif->SWidth, 0)), static_cast<std::uint32_t>(std::max(gif->SHeight, 0))};
-    if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())
+    if (std::string problem = holdingProblem(shape, {1, 0}, maxPixels); !problem.empty())
         return problem;
 
     std::vector<std::uint8_t> canvas(std::size_t{shape.width} * shape.height * 4, 0);
@@ -145,9 +148,20 @@ std::string decodeGif(std::FILE* file, std::uint64_t maxPixels, RowSink& sink, b
     if (!hasFrame)
         return "is a GIF without a frame";
     sink.begin(shape);
+    std::uint64_t frames = 0;
     while (hasFrame) {
-        if (timing.disposal == DISPOSE_PREVIOUS)
-            before = canvas;
+        if (allFrames) {
+            ++frames;
+            if (std::string problem = framesProblem(shape, frames, maxPixels); !problem.empty())
+                return problem;
+            // giflib keeps a record of every frame it has read, with the frame's colour table.
+            const bool keepsBefore = timing.disposal == DISPOSE_PREVIOUS || !before.empty();
+            const Holding holding{keepsBefore ? 2u : 1u, frames * FrameRecordBytes};
+            if (std::string problem = holdingProblem(shape, holding, maxPixels); !problem.empty())
+                return problem;
+            if (timing.disposal == DISPOSE_PREVIOUS)
+                before = canvas;
+        }
         if (std::string problem = drawFrame(gif.get(), timing, shape, canvas); !problem.empty())
             return problem;
         if (allFrames)

@@ -74,6 +74,19 @@ void inksToRgba(std::uint8_t* row, std::uint32_t width, bool inverted)
     }
 }
 
+// A JPEG of several scans (progressive, or its colours one scan each) is held whole as DCT
+// coefficients, two bytes each, 64 to a block, until its last scan has come.
+std::uint64_t coefficientBytes(jpeg_decompress_struct& info)
+{
+    if (!jpeg_has_multiple_scans(&info))
+        return 0;
+    std::uint64_t bytes = 0;
+    for (int component = 0; component < info.num_components; ++component)
+        bytes += std::uint64_t{info.comp_info[component].width_in_blocks} * info.comp_info[component].height_in_blocks *
+                 DCTSIZE2 * sizeof(JCOEF);
+    return bytes;
+}
+
 int orientationOf(const jpeg_decompress_struct& info)
 {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next)
@@ -100,7 +113,9 @@ std::string decodeJpeg(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     jpeg_save_markers(&read->info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&read->info, TRUE);
     const PictureShape shape{read->info.image_width, read->info.image_height};
-    if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())
+    // A turn or a mirror holds the whole picture to hand it on.
+    const Holding holding{orientationOf(read->info) != 1 ? 1u : 0u, coefficientBytes(read->info)};
+    if (std::string problem = holdingProblem(shape, holding, maxPixels); !problem.empty())
         return problem;
 
     // libjpeg-turbo turns YCCK into CMYK, but neither into RGB.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,14 @@ bool finishOutput(const PictureJob& job, OutputFile& output, const std::string& 
 
 bool convertJob(const PictureJob& job, const ImageOptions& options)
 {
-    const std::unique_ptr<std::FILE, FileCloser> picture(std::fopen(job.input.c_str(), "rbe"));
-    if (!picture) {
+    // "-" is standard input, which stays open.
+    const bool fromInput = job.input == StandardInputName;
+    const std::unique_ptr<std::FILE, FileCloser> opened(fromInput ? nullptr : std::fopen(job.input.c_str(), "rbe"));
+    if (!fromInput && !opened) {
         complain(job.input + ": cannot be opened: " + std::strerror(errno));
         return false;
     }
+    std::FILE* const picture = fromInput ? stdin : opened.get();
     OutputFile output;
     if (!job.output.empty())
         if (std::string problem = output.open(job.output); !problem.empty()) {
@@ -86,7 +90,7 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
         }
     const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
     if (options.rawIn.width != 0) {
-        const RawConversion raw = convertRawToPng(picture.get(), options.rawIn, options.choices.swapBytes,
+        const RawConversion raw = convertRawToPng(picture, options.rawIn, options.choices.swapBytes,
                                                   options.choices.colour.blueFirst, toOutput);
         if (!raw.warning.empty())
             complain("warning: " + job.input + ": " + raw.warning);
@@ -100,7 +104,7 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
             return false;
         }
     const std::string origin = fileName(job.input) + " by quorvel-image " + options.optionsText;
-    const ConversionResult result = convertPicture(picture.get(), options.choices, job.name, origin, toOutput,
+    const ConversionResult result = convertPicture(picture, options.choices, job.name, origin, toOutput,
                                                    options.preview.empty() ? nullptr : &toPreview);
     if (!result.problem.empty()) {
         output.discard();
@@ -124,6 +128,18 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
             return false;
         }
     return finishOutput(job, output, "");
+}
+
+// A picture whose conversion runs out of memory is refused, and the others still go through;
+// its outputs, never committed, are removed as the exception leaves convertJob.
+bool convertWithinMemory(const PictureJob& job, const ImageOptions& options)
+{
+    try {
+        return convertJob(job, options);
+    } catch (const std::bad_alloc&) {
+        complain(job.input + ": cannot be converted: out of memory");
+        return false;
+    }
 }
 
 }  // namespace
@@ -157,6 +173,6 @@ int main(int argc, char* argv[])
     removeUnfinishedOutputOnSignals();
     bool allConverted = true;
     for (const PictureJob& job : options.jobs)
-        allConverted = convertJob(job, options) && allConverted;
+        allConverted = convertWithinMemory(job, options) && allConverted;
     return allConverted ? ExitSuccess : ExitFailure;
 }

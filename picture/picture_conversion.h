@@ -3,6 +3,7 @@
 #pragma once
 
 #include "picture/form_writer.h"
+#include "picture/picture_budget.h"
 #include "picture/pixel_words.h"
 
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "picture/picture_decoder.h"
 
+#include "picture/prefixed_stream.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +13,11 @@ std::string decodePicture(std::FILE* file, std::uint64_t maxPixels, RowSink& sin
         return std::string("cannot be read: ") + std::strerror(errno);
     if (count == 0)
         return "is empty";
-    std::rewind(file);
+    // The decoders read the file from its first byte, and a pipe cannot be rewound.
+    const OwnedStream whole = streamAfter({start, count}, file);
+    if (!whole)
+        return "cannot be read: out of memory";
+    file = whole.get();
     static constexpr unsigned char PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (count >= sizeof PngSignature && std::memcmp(start, PngSignature, sizeof PngSignature) == 0)
         return decodePng(file, maxPixels, sink);

@@ -1,9 +1,10 @@
-// Reads a picture file, recognised by its first bytes (PNG, JPEG, GIF or WebP), into a
-// RowSink through the Debian libraries; nothing of the picture is allocated before its size
-// has passed `maxPixels`. Each library has its own file behind these declarations.
+// Reads a picture from a stream (a file, a pipe or a FIFO), recognised by its first bytes
+// (PNG, JPEG, GIF or WebP), into a RowSink through the Debian libraries; nothing of the
+// picture is allocated before its size and what its decoder must hold have passed the budget
+// of `maxPixels` (picture_budget.h). Each library has its own file behind these declarations.
 #pragma once
 
-#include "picture/picture_rows.h"
+#include "picture/picture_budget.h"
 
 #include <cstdio>
 #include <string>

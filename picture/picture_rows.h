@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 struct PictureShape {
     std::uint32_t width = 0;
@@ -22,8 +21,3 @@ public:
     virtual void row(const std::uint8_t* rgba) = 0;   // shape.width * 4 bytes
     virtual void end() = 0;
 };
-
-inline constexpr std::uint64_t DefaultMaxPixels = std::uint64_t{1} << 28;
-
-// Why a picture of this size is refused before anything is allocated for it, or "".
-std::string shapeProblem(PictureShape shape, std::uint64_t maxPixels);

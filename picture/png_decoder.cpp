@@ -64,11 +64,10 @@ std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     png_set_keep_unknown_chunks(read->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(read->png, read->info);
     const PictureShape shape{png_get_image_width(read->png, read->info), png_get_image_height(read->png, read->info)};
-    if (std::string problem = shapeProblem(shape, maxPixels); !problem.empty())
-        return problem;
-
     expandToRgba(read->png, read->info);
     const int passes = png_set_interlace_handling(read->png);
+    if (std::string problem = holdingProblem(shape, {passes == 1 ? 0u : 1u, 0}, maxPixels); !problem.empty())
+        return problem;
     png_read_update_info(read->png, read->info);
     const std::size_t rowBytes = std::size_t{shape.width} * 4;
     if (png_get_rowbytes(read->png, read->info) != rowBytes)

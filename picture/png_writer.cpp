@@ -28,6 +28,9 @@ void writeBytes(png_structp png, png_bytep bytes, png_size_t count)
 
 void flushNothing(png_structp) {}
 
+// A warning comes before the error it explains, and the error is what is reported.
+void ignoreWriteWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 // Each step that can fail sets its own jump point; the state lives on the heap, so no jump
@@ -35,7 +38,7 @@ void flushNothing(png_structp) {}
 PngRowWriter::PngRowWriter(PictureShape shape, std::function<void(std::string_view)> output) : state(std::make_unique<State>())
 {
     state->output = std::move(output);
-    state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state->problem, onWriteError, nullptr);
+    state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state->problem, onWriteError, ignoreWriteWarning);
     if (state->png == nullptr || (state->info = png_create_info_struct(state->png)) == nullptr) {
         state->problem = "out of memory";
         return;
@@ -43,6 +46,8 @@ PngRowWriter::PngRowWriter(PictureShape shape, std::function<void(std::string_vi
     if (setjmp(png_jmpbuf(state->png)))
         return;
     png_set_write_fn(state->png, &state->output, writeBytes, flushNothing);
+    // libpng's own limit is a million pixels a side; --max-pixels decides, up to what PNG holds.
+    png_set_user_limits(state->png, PngMostPixelsASide, PngMostPixelsASide);
     png_set_IHDR(state->png, state->info, shape.width, shape.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(state->png, state->info);

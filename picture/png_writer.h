@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+// PNG's own limit: a width or height fits 31 bits.
+inline constexpr std::uint32_t PngMostPixelsASide = 0x7FFFFFFF;
+
 class PngRowWriter {
 public:
     PngRowWriter(PictureShape shape, std::function<void(std::string_view)> output);

@@ -1,6 +1,7 @@
 #include "picture/raw_words.h"
 
 #include "picture/byte_order_check.h"
+#include "picture/picture_budget.h"
 #include "picture/png_writer.h"
 
 #include <cerrno>
@@ -60,6 +61,16 @@ RawConversion convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirs
     if (result.problem.empty() && order.otherOrderFarSmoother())
         result.warning = byteOrderWarning(lowFirst);
     return result;
+}
+
+std::string rawSizeProblem(PictureShape shape, std::uint64_t maxPixels)
+{
+    const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    if (shape.width > PngMostPixelsASide || shape.height > PngMostPixelsASide)
+        return size + " is more than a PNG holds (" + std::to_string(PngMostPixelsASide) + " pixels a side)";
+    if (std::uint64_t{shape.width} * shape.height > maxPixels)
+        return size + " is more than --max-pixels " + std::to_string(maxPixels) + " pixels";
+    return holdingProblem(shape, {}, maxPixels);
 }
 
 PictureShape parseSize(const std::string& text)

@@ -15,5 +15,9 @@ struct RawConversion {
 // `lowFirst` and `blueFirst` say how the words were written.
 RawConversion convertRawToPng(std::FILE* words, PictureShape shape, bool lowFirst, bool blueFirst, const ByteOutput& output);
 
+// Why raw words of this size are refused before any is read: a PNG cannot hold them, or they
+// pass --max-pixels; "" when they can be converted.
+std::string rawSizeProblem(PictureShape shape, std::uint64_t maxPixels);
+
 // "320x240" -> {320, 240}; a zero size when the text is not WxH with both at least 1.
 PictureShape parseSize(const std::string& text);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,8 +114,11 @@ void RunningCommand::pumpOnce(std::chrono::milliseconds wait)
         closeInput();
     }
     int rawStatus = 0;
-    if (!status_ && pid_ > 0 && waitpid(pid_, &rawStatus, WNOHANG) == pid_)
+    rusage usage {};
+    if (!status_ && pid_ > 0 && wait4(pid_, &rawStatus, WNOHANG, &usage) == pid_) {
         status_ = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : 128 + WTERMSIG(rawStatus);
+        peakKilobytes_ = usage.ru_maxrss;
+    }
 }
 
 bool RunningCommand::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
@@ -132,7 +136,7 @@ bool RunningCommand::pumpUntil(const std::function<bool()>& done, std::chrono::m
 CommandOutcome RunningCommand::finish(std::chrono::milliseconds timeout)
 {
     pumpUntil([this] { return status_ && output_ < 0 && errors_ < 0; }, timeout);
-    return {out_, err_, status_};
+    return {out_, err_, status_, peakKilobytes_};
 }
 
 CommandOutcome runCommand(const std::vector<std::string>& argv, std::string_view input,

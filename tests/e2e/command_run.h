@@ -16,6 +16,7 @@ struct CommandOutcome {
     std::string out;
     std::string err;
     std::optional<int> status;   // exit status, or 128 + the signal; nothing if it did not end in time
+    long peakKilobytes = 0;      // its largest resident size (and its children's), as the kernel counted it
 };
 
 class RunningCommand {
@@ -55,6 +56,7 @@ private:
     std::string out_;
     std::string err_;
     std::optional<int> status_;
+    long peakKilobytes_ = 0;
 };
 
 // Runs to the end with `input` on standard input.

@@ -1,6 +1,7 @@
 // quorvel-image's inputs and outputs as a process: JPEG kinds and EXIF orientation as Pillow
 // shows them, broken files refused one by one with the others still converted, outputs never
-// left half written, and usage errors.
+// left half written, pictures through pipes, FIFOs and standard input, and usage errors.
+#include "hostile_pictures.h"
 #include "picture_run.h"
 #include "test_pictures.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -54,8 +56,6 @@ std::vector<std::uint8_t> rgbOf(const std::vector<std::uint8_t>& rgba)
         rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at), rgba.begin() + static_cast<std::ptrdiff_t>(at) + 3);
     return rgb;
 }
-
-std::uint32_t crcOf(const std::string& bytes);
 
 }  // namespace
 
@@ -132,34 +132,6 @@ TEST_F(PictureInputTest, InksAreInvertedOnlyUnderAdobesMarker)
     }
 }
 
-namespace {
-
-std::uint32_t crcOf(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-    }
-    return ~crc;
-}
-
-std::string bigEndian32(std::uint32_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// A PNG signature, an IHDR claiming this size and an empty IDAT, their CRCs right.
-std::string pngClaiming(std::uint32_t width, std::uint32_t height)
-{
-    const std::string header = "IHDR" + bigEndian32(width) + bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + header + bigEndian32(crcOf(header)) + bigEndian32(0) +
-           "IDAT" + bigEndian32(crcOf("IDAT"));
-}
-
-}  // namespace
-
 TEST_F(PictureInputTest, BrokenFilesAreRefusedOneByOneAndTheOthersConverted)
 {
     writePng(scratch.path("good.png"), Width, Height, testPixels(), PngKind::Rgb8);
@@ -178,7 +150,7 @@ TEST_F(PictureInputTest, BrokenFilesAreRefusedOneByOneAndTheOthersConverted)
         {"text.png", "hello, not a picture\n", "is not a picture"},
         {"short.png", png.substr(0, png.size() / 2), "is truncated"},
         {"crc.png", badCrc, "is a corrupt PNG"},
-        {"huge.png", pngClaiming(65536, 65536), "claims 65536x65536 pixels, more than --max-pixels 268435456"},
+        {"huge.png", pngClaiming(65536, 65536), "claims 65536x65536 pixels, more than --max-pixels 67108864"},
         {"zero.png", pngClaiming(0, 5), "is a corrupt PNG"},
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "is truncated"},
         {"huffman.jpg", badHuffman, "is a corrupt JPEG"},
@@ -451,4 +423,44 @@ TEST_F(PictureInputTest, RawInWarnsWhenTheOtherByteOrderIsFarSmoother)
                 EXPECT_EQ(result.err.find(advice) != std::string::npos, warned) << result.err;
                 EXPECT_EQ(result.err.empty(), !warned) << result.err;
             }
+}
+
+TEST_F(PictureInputTest, PicturesComeThroughPipesFifosAndStandardInput)
+{
+    // Each format as a file, then the same bytes through a pipe named three ways and a FIFO:
+    // none of these can be rewound after the first bytes are looked at.
+    writePng(scratch.path("in.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    writeJpeg(scratch.path("in.jpg"), Width, Height, rgbOf(testPixels()), {});
+    ASSERT_EQ(run({"convert", scratch.path("in.png"), scratch.path("in.gif")}).status, 0);
+    ASSERT_EQ(run({"convert", scratch.path("in.png"), "-define", "webp:lossless=true", scratch.path("in.webp")}).status, 0);
+    mkfifo(scratch.path("fifo").c_str(), 0600);
+    for (const char* name : {"in.png", "in.jpg", "in.gif", "in.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string picture = scratch.path(name);
+        const CommandOutcome fromFile = image({"--format", "raw", picture});
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        ASSERT_EQ(fromFile.out.size(), std::size_t{Width} * Height * 2);
+        struct Way { const char* what; std::vector<std::string> argv; };
+        const Way ways[] = {
+            {"-", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw -", QUORVEL_IMAGE_BINARY, picture}},
+            {"/dev/stdin", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw /dev/stdin", QUORVEL_IMAGE_BINARY, picture}},
+            {"/proc/self/fd/0", {"sh", "-c", "cat \"$1\" | \"$0\" --format raw /proc/self/fd/0", QUORVEL_IMAGE_BINARY, picture}},
+            {"a FIFO", {"sh", "-c", "cat \"$1\" > \"$2\" & \"$0\" --format raw \"$2\"", QUORVEL_IMAGE_BINARY, picture, scratch.path("fifo")}},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.what);
+            const CommandOutcome piped = run(way.argv);
+            EXPECT_EQ(piped.status, 0) << piped.err;
+            EXPECT_EQ(piped.out, fromFile.out);
+        }
+    }
+    // "-" given as a picture among others reads standard input in its turn.
+    mkdir(scratch.path("out").c_str(), 0755);
+    const CommandOutcome mixed = run({"sh", "-c", "cat \"$1\" | \"$0\" --format raw -o \"$2\" - \"$3\"", QUORVEL_IMAGE_BINARY,
+                                      scratch.path("in.gif"), scratch.path("out") + "/", scratch.path("in.jpg")});
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    std::vector<std::string> written = filesIn(scratch.path("out"));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"image.raw", "in.raw"}));
+    EXPECT_EQ(readFile(scratch.path("out/image.raw")), image({"--format", "raw", scratch.path("in.gif")}).out);
 }

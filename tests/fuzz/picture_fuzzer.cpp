@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         choices.colour.key = makeColor24(255, 0, 255);
     choices.swapBytes = (choice & 0xC0) == 0xC0;
     choices.colour.blueFirst = choice & 0x10;
-    choices.maxPixels = 1 << 20;   // as --max-pixels would, so a large claim does not exhaust memory
+    // choices.maxPixels stays quorvel-image's default: tests/fuzz/run holds the memory to what it allows.
 
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (file == nullptr)

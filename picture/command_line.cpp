@@ -75,9 +75,11 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
                    "): convert one of them in a run of its own with -o FILE and --name, or rename a picture";
         const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
-        // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h.
+        // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h;
+        // standard input has none, so its file takes the array's.
+        const bool fromInput = picture == StandardInputName;
         if (intoFolder)
-            job.output = options.outputFolder + std::string(fileStem(picture)) + extension;
+            job.output = options.outputFolder + (fromInput ? job.name : std::string(fileStem(picture))) + extension;
         options.jobs.push_back(job);
     }
     return "";

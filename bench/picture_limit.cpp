@@ -73,7 +73,7 @@ void verify(const DecodedShape& shape, const RowCheck& check, uLong expectedCrc)
         fail("the decoded pixels' CRC-32 differs from the other reader's");
 }
 
-Clock::duration write(const char* destination, std::uint64_t byteCount)
+Clock::duration writeBytes(const char* destination, std::uint64_t byteCount)
 {
     const std::vector<char> block(WriteBlockBytes, 'x');
     const auto start = Clock::now();
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     DecodedShape shape;
     const Clock::duration decoding = decode(argv[1], check, shape);
     verify(shape, check, expectedCrc);
-    const Clock::duration writing = write(argv[2], byteCount);
+    const Clock::duration writing = writeBytes(argv[2], byteCount);
 
     std::printf("decode_s=%.4f write_s=%.4f limit_s=%.4f peak_rss_mb=%.1f rows=%" PRIu64 " crc32=%08lx\n",
                 seconds(decoding), seconds(writing), seconds(decoding + writing), peakRssMegabytes(), check.rows,

@@ -102,10 +102,11 @@ print("%08x" % zlib.crc32(Image.open(sys.argv[1]).convert("RGBA").tobytes()))' "
 
 # measure_limit NAME PICTURE OUTPUT: the limit's run of median time among RUNS, for the
 # bytes OUTPUT has, written beside it.
-declare -A decode_time write_time limit_bytes
+declare -A decode_time write_time limit_bytes pixel_crcs
 measure_limit() {
     local name="$1" picture="$2" output="$3" crc lines=()
-    crc="$(pixels_crc "$picture")"
+    [[ -v pixel_crcs[$picture] ]] || pixel_crcs[$picture]="$(pixels_crc "$picture")"
+    crc="${pixel_crcs[$picture]}"
     limit_bytes[$name]="$(stat -c %s "$output")"
     for ((run = 0; run < runs; ++run)); do
         # A new file each time: freeing the last run's blocks is no part of the least cost.

@@ -67,6 +67,12 @@ constexpr PixelFormat trueColour(std::string_view name, int bitsPerPixel, std::a
     return format;
 }
 
+constexpr PixelFormat withFramebufName(PixelFormat format, std::string_view framebuf)
+{
+    format.framebufName = framebuf;
+    return format;
+}
+
 constexpr auto Formats = std::to_array<PixelFormat>({
     // MicroPython's framebuf (extmod/modframebuf.c): MONO_VLSB is the page memory of the
     // SSD1306 and SH1106; MONO_HLSB has the leftmost pixel in bit 7, MONO_HMSB in bit 0,
@@ -95,7 +101,7 @@ constexpr auto Formats = std::to_array<PixelFormat>({
     trueColour("rgb332", 8, {3, 3, 2}, {5, 2, 0}, ByteOrder::BigEndian, NoLvgl9Code),
     // framebuf.RGB565 is the port's own word order: little-endian on every port we meet.
     trueColour("rgb565be", 16, {5, 6, 5}, {11, 5, 0}, ByteOrder::BigEndian, 0x1B),
-    trueColour("rgb565le", 16, {5, 6, 5}, {11, 5, 0}, ByteOrder::LittleEndian, 0x12),
+    withFramebufName(trueColour("rgb565le", 16, {5, 6, 5}, {11, 5, 0}, ByteOrder::LittleEndian, 0x12), "RGB565"),
     // ILI9488 over SPI (18 bits a pixel, COLMOD 0x66): each channel's 6 bits at the top of its byte.
     trueColour("rgb666", 24, {6, 6, 6}, {18, 10, 2}, ByteOrder::BigEndian, NoLvgl9Code),
     // Bytes R, G, B as a panel takes them (ffmpeg's rgb24), and B, G, R as LVGL keeps them.

@@ -99,7 +99,8 @@ constexpr auto Formats = std::to_array<PixelFormat>({
     alphaOnly("a8", 8, 0x0E),
     // ffmpeg's rgb8 (libavutil/pixdesc.c): red in bits 5-7, green 2-4, blue 0-1.
     trueColour("rgb332", 8, {3, 3, 2}, {5, 2, 0}, ByteOrder::BigEndian, NoLvgl9Code),
-    // framebuf.RGB565 is the port's own word order: little-endian on every port we meet.
+    // framebuf.RGB565 keeps a word in the machine's order: little-endian on the ESP32, RP2040,
+    // STM32 and WebAssembly ports.
     trueColour("rgb565be", 16, {5, 6, 5}, {11, 5, 0}, ByteOrder::BigEndian, 0x1B),
     withFramebufName(trueColour("rgb565le", 16, {5, 6, 5}, {11, 5, 0}, ByteOrder::LittleEndian, 0x12), "RGB565"),
     // ILI9488 over SPI (18 bits a pixel, COLMOD 0x66): each channel's 6 bits at the top of its byte.

@@ -96,7 +96,7 @@ bool microPythonInstalled()
 
 std::string runInMicroPython(const std::string& path, const std::string& statements)
 {
-    const CommandOutcome read = run({"node", QUORVEL_MICROPYTHON_RUNNER, QUORVEL_MICROPYTHON, path, statements});
+    const CommandOutcome read = run({"node", QUORVEL_MICROPYTHON_RUNNER, QUORVEL_MICROPYTHON, path}, statements);
     EXPECT_EQ(read.status, 0) << read.err;
     return read.out;
 }

@@ -186,6 +186,28 @@ TEST_F(PictureBuildTest, DepfileNamesEveryOutputAndPictureAsMakeReadsThem)
                                                     scratch.path("logo.png") + "\n");
 }
 
+TEST_F(PictureBuildTest, ADepfileThatWouldTakeTheOutputsOrPicturesPlaceIsRefusedBeforeAnythingIsWritten)
+{
+    writeTwoPictures(scratch);
+    const std::string logo = scratch.path("logo.png"), output = scratch.path("logo.h");
+    struct Case { std::vector<std::string> arguments; std::string reason; };
+    const Case cases[] = {
+        {{"--depfile", scratch.path("logo.d"), logo}, "give -o"},
+        {{"--depfile", logo, "-o", output, logo}, "would be lost"},
+        {{"--depfile", output, "-o", output, logo}, "is the output"},
+        {{"--depfile", scratch.path("seen.png"), "--preview", scratch.path("seen.png"), "-o", output, logo}, "is the preview"},
+    };
+    const std::string picture = readFile(logo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandOutcome outcome = image(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fileExists(output));
+        EXPECT_EQ(readFile(logo), picture);
+    }
+}
+
 TEST_F(PictureBuildTest, AMakefileOnTheDepfilesRemakesOnlyTheChangedPicturesOutput)
 {
     writeTwoPictures(scratch);

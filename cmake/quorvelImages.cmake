@@ -5,7 +5,11 @@
 # or all into the one file OUTPUT. The outputs join target's sources and FOLDER its include
 # folders; each is made again only when its pictures or the program change (a depfile says which).
 include_guard(GLOBAL)
-cmake_minimum_required(VERSION 3.20)   # DEPFILE with the Makefile generators
+if(CMAKE_VERSION VERSION_LESS 3.20)
+  message(FATAL_ERROR "quorvel_add_images needs CMake 3.20 or later, for DEPFILE with the Makefile generators")
+endif()
+# The function keeps the policies of this file (include() gives it its own), whatever the project's.
+cmake_policy(VERSION 3.20)
 
 function(quorvel_add_images)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;FORMAT;OUTPUT;FOLDER" "PICTURES;OPTIONS")
@@ -59,7 +63,8 @@ function(quorvel_add_images)
     endforeach()
   endif()
   target_sources("${arg_TARGET}" PRIVATE ${outputs})
-  target_include_directories("${arg_TARGET}" PRIVATE "${arg_FOLDER}")
+  # PUBLIC: the targets that link a library of pictures include its headers too.
+  target_include_directories("${arg_TARGET}" PUBLIC "${arg_FOLDER}")
 endfunction()
 
 # One run of quorvel-image: the pictures after `options` into `output`, beside its depfile.

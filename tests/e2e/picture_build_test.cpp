@@ -42,20 +42,33 @@ ino_t inodeOf(const std::string& path)
     return status.st_ino;
 }
 
-// Sets the file's modification time `seconds` from that of `reference`, as an edit after (or
-// a copy from before) the build would, without waiting for the clock.
-void setModifiedFrom(const std::string& path, const std::string& reference, long seconds)
+timespec modifiedTime(const std::string& path)
 {
     struct stat status {};
-    ASSERT_EQ(stat(reference.c_str(), &status), 0) << reference;
-    const timespec times[2] = {status.st_mtim, {status.st_mtim.tv_sec + seconds, status.st_mtim.tv_nsec}};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mtim;
+}
+
+void setModifiedTime(const std::string& path, timespec time)
+{
+    const timespec times[2] = {time, time};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-// The picture edited a minute after its output was made.
-void touchAfter(const std::string& picture, const std::string& output)
+// The picture edited a nanosecond after the newest of the outputs was made: newer than all
+// of them without a time in the future, which would have make remake it on every run.
+void touchJustAfter(const std::string& picture, const std::vector<std::string>& outputs)
 {
-    setModifiedFrom(picture, output, 60);
+    timespec newest{};
+    for (const std::string& output : outputs) {
+        const timespec time = modifiedTime(output);
+        if (time.tv_sec > newest.tv_sec || (time.tv_sec == newest.tv_sec && time.tv_nsec > newest.tv_nsec))
+            newest = time;
+    }
+    newest.tv_nsec += 1;
+    if (newest.tv_nsec == 1000000000)
+        newest = {newest.tv_sec + 1, 0};
+    setModifiedTime(picture, newest);
 }
 
 void writeTwoPictures(const ScratchFolder& scratch)
@@ -177,7 +190,7 @@ TEST_F(PictureBuildTest, DepfileNamesEveryOutputAndPictureAsMakeReadsThem)
         const CommandOutcome upToDate = run({"make", "-C", scratch.root(), "-q", output});
         EXPECT_EQ(upToDate.status, 0) << upToDate.err;
     }
-    touchAfter(odd, scratch.path("both.h"));
+    touchJustAfter(odd, outputs);
     for (const std::string& output : outputs) {
         SCOPED_TRACE(output);
         EXPECT_EQ(run({"make", "-C", scratch.root(), "-q", output}).status, 1);
@@ -220,7 +233,7 @@ TEST_F(PictureBuildTest, AMakefileOnTheDepfilesRemakesOnlyTheChangedPicturesOutp
                                         "-include $(OUTPUTS:=.d)\n");
     ASSERT_EQ(run({"make", "-C", scratch.root()}).status, 0);
     const ino_t logo = inodeOf(scratch.path("out/logo.h")), arrow = inodeOf(scratch.path("out/arrow-up.h"));
-    touchAfter(scratch.path("arrow-up.png"), scratch.path("out/arrow-up.h"));
+    touchJustAfter(scratch.path("arrow-up.png"), {scratch.path("out/logo.h"), scratch.path("out/arrow-up.h")});
     const CommandOutcome again = run({"make", "-C", scratch.root()});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(inodeOf(scratch.path("out/logo.h")), logo);
@@ -255,8 +268,9 @@ TEST_F(PictureBuildTest, TheCMakeModuleRemakesOnlyTheChangedPicturesOutput)
         SCOPED_TRACE(c.generator);
         const std::string build = scratch.path(c.folder);
         // Pictures from before the build, whatever the last case's edit left.
+        const timespec before = {modifiedTime(scratch.path("CMakeLists.txt")).tv_sec - 3600, 0};
         for (const char* picture : {"logo.png", "arrow-up.png"})
-            setModifiedFrom(scratch.path(picture), scratch.path("CMakeLists.txt"), -3600);
+            setModifiedTime(scratch.path(picture), before);
         const CommandOutcome configured = run({"cmake", "-S", scratch.root(), "-B", build, "-G", c.generator,
                                                "-Dquorvel_DIR=" QUORVEL_PACKAGE_FOLDER});
         ASSERT_EQ(configured.status, 0) << configured.out << configured.err;
@@ -267,7 +281,7 @@ TEST_F(PictureBuildTest, TheCMakeModuleRemakesOnlyTheChangedPicturesOutput)
 
         const std::string logo = build + "/quorvel_images/each/logo.h", arrow = build + "/quorvel_images/each/arrow-up.h";
         const ino_t logoInode = inodeOf(logo), arrowInode = inodeOf(arrow), togetherInode = inodeOf(build + "/pictures/icons.h");
-        touchAfter(scratch.path("logo.png"), build + "/pictures/icons.h");
+        touchJustAfter(scratch.path("logo.png"), {logo, arrow, build + "/pictures/icons.h"});
         const CommandOutcome rebuilt = run({"cmake", "--build", build});
         ASSERT_EQ(rebuilt.status, 0) << rebuilt.out << rebuilt.err;
         EXPECT_NE(inodeOf(logo), logoInode);

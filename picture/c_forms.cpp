@@ -3,6 +3,7 @@
 #include "picture/form_text.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -134,7 +135,47 @@ private:
     std::uint64_t arrayBytes = 0;
 };
 
+// The entry type is the same in every header of the form, so it is defined once however
+// many of them a file includes. The table stays in RAM, where strcmp() reads the names.
+struct TableEntryType {
+    std::string_view name;        // quorvel_image
+    std::string_view guard;       // QUORVEL_IMAGE_ENTRY
+    std::string_view pointer;     // const uint16_t *pixels;
+    std::string_view readNote;    // how AVR code reads the data behind the pointer
+};
+
+std::string headerTable(const TableEntryType& type, const std::string& table, const std::vector<std::string>& names)
+{
+    const std::string entry(type.name);
+    std::string out = "\n#include <string.h>\n#ifndef " + std::string(type.guard) + "\n#define " + std::string(type.guard) + "\n";
+    out += "typedef struct {\n    const char *name;\n    uint32_t width;\n    uint32_t height;\n    " +
+           std::string(type.pointer) + "   /* " + std::string(type.readNote) + " */\n} " + entry + ";\n#endif\n";
+    out += "\n// The pictures of this header by name, in the order they were given.\n";
+    out += "#define " + table + "_COUNT " + std::to_string(names.size()) + "\n";
+    out += "static const " + entry + " " + table + "[" + table + "_COUNT] = {\n";
+    for (const std::string& name : names)
+        out += "    {\"" + name + "\", " + name + "_WIDTH, " + name + "_HEIGHT, " + name + "},\n";
+    out += "};\n\n// The picture called `name`, or NULL.\n";
+    out += "static inline const " + entry + " *" + table + "_find(const char *name)\n{\n";
+    out += "    for (unsigned i = 0; i < " + table + "_COUNT; ++i)\n";
+    out += "        if (strcmp(" + table + "[i].name, name) == 0)\n            return &" + table + "[i];\n";
+    out += "    return NULL;\n}\n";
+    return out;
+}
+
 }  // namespace
+
+std::string wordsHeaderTable(const std::string& tableName, const std::vector<std::string>& names)
+{
+    return headerTable({"quorvel_image", "QUORVEL_IMAGE_ENTRY", "const uint16_t *pixels;", "AVR: pgm_read_word()"}, tableName,
+                       names);
+}
+
+std::string bytesHeaderTable(const std::string& tableName, const std::vector<std::string>& names)
+{
+    return headerTable({"quorvel_image_bytes", "QUORVEL_IMAGE_BYTES_ENTRY", "const uint8_t *bytes;", "AVR: pgm_read_byte()"},
+                       tableName, names);
+}
 
 std::string cHeaderOpening(const OutputDescription& description, std::string_view what)
 {

@@ -8,5 +8,10 @@
 std::unique_ptr<FormWriter> makeWordsHeaderWriter(const OutputDescription& description);
 std::unique_ptr<FormWriter> makeBytesHeaderWriter(const OutputDescription& description);
 
+// The table after several pictures in one header: a quorvel_image (c) or quorvel_image_bytes
+// (bytes) for each, by name, and TABLE_find(name) to look one up.
+std::string wordsHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
+std::string bytesHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
+
 // The comment line, include guard and PROGMEM lines every C header of ours starts with.
 std::string cHeaderOpening(const OutputDescription& description, std::string_view what);

@@ -35,9 +35,10 @@ constexpr const char* Description =
 constexpr const char* Footer =
     "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
     "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
-    "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
-    "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin) and the folder\n"
-    "is made if missing.\n"
+    "One picture goes to standard output without -o. Several go into one file with -o FILE\n"
+    "(c, bytes, lvgl9 and lvgl8: each picture's arrays, then a table of them by name), or with\n"
+    "-o DIR/ each into its own, named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or\n"
+    "NAME.bin) in the folder, made if missing.\n"
     "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
     "written, 2 for a usage error.\n"
     "See quorvel-image(1) for the forms and which one each display library takes.";
@@ -64,13 +65,23 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
     const bool intoFolder = !output.empty() && isFolder(output);
     if (intoFolder)
         options.outputFolder = output + (output.ends_with('/') ? "" : "/");
-    if (pictures.size() > 1 && !intoFolder)
-        return "several pictures need -o DIR/ for their outputs";
+    if (pictures.size() > 1 && output.empty())
+        return "several pictures need -o FILE for one output holding them all, or -o DIR/ for one each";
+    if (pictures.size() > 1 && !intoFolder) {
+        if (options.rawIn.width != 0)
+            return "--raw-in writes one PNG a picture: several need -o DIR/";
+        if (std::string problem = severalPicturesProblem(options.choices.form); !problem.empty())
+            return "several pictures in one file: " + problem + "; use -o DIR/ for one file each";
+        options.tableName = identifierFromFileName(output) + "_images";
+    }
     if (pictures.size() > 1 && !name.empty())
         return "--name names one output, and there are " + std::to_string(pictures.size());
     std::map<std::string, std::string> pictureOfName;
     for (const std::string& picture : pictures) {
         PictureJob job{picture, output, name.empty() ? identifierFromFileName(picture) : name};
+        if (job.name == options.tableName)
+            return "the picture " + picture + " is named '" + job.name + "', as the table of " + output +
+                   " is: rename the picture or the output";
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
                    "): convert one of them in a run of its own with -o FILE and --name, or rename a picture";
@@ -106,6 +117,9 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
             ->option_text("FORM")
             ->check(CLI::IsMember(FormNames, CLI::ignore_case));
+    app.add_option("--depfile", options.depfile,
+                   "Also write FILE: the outputs' dependencies on the pictures, for Make and Ninja")
+        ->option_text("FILE");
     app.add_option("--name", name, "The C name of the output's array (default: the file name, made a C name)")
         ->option_text("NAME");
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
@@ -173,6 +187,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");
+    if (!options.depfile.empty() && output.empty())
+        return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
         return usageError(problem);
 

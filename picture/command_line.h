@@ -18,6 +18,8 @@ struct PictureJob {
 struct ImageOptions {
     std::vector<PictureJob> jobs;
     std::string outputFolder;  // with -o DIR/: the folder, made when missing
+    std::string tableName;     // several pictures in one file: the C name of their table
+    std::string depfile;       // with --depfile: where the outputs' dependencies are written
     std::string preview;       // a PNG of what the panel shows, for one picture
     PictureShape rawIn;        // with a size: the inputs are raw words, the outputs PNGs
     ConversionChoices choices;

@@ -27,6 +27,34 @@ bool holdsFrames(OutputForm form)
     return form == OutputForm::C || form == OutputForm::Bytes || form == OutputForm::Raw || form == OutputForm::MicroPython;
 }
 
+std::string severalPicturesProblem(OutputForm form)
+{
+    switch (form) {
+    case OutputForm::C:
+    case OutputForm::Bytes:
+    case OutputForm::Lvgl9:
+    case OutputForm::Lvgl8: return "";
+    case OutputForm::Raw: return "a raw file is one picture's bytes, with nothing to tell where the next one starts";
+    case OutputForm::Lvgl9Bin: return "LVGL 9 reads one image from a binary file";
+    case OutputForm::MicroPython: return "a MicroPython module holds one picture under WIDTH, HEIGHT and DATA";
+    }
+    return "";
+}
+
+std::string pictureTable(OutputForm form, const std::string& tableName, const std::vector<std::string>& names)
+{
+    switch (form) {
+    case OutputForm::C: return wordsHeaderTable(tableName, names);
+    case OutputForm::Bytes: return bytesHeaderTable(tableName, names);
+    case OutputForm::Lvgl9: return lvgl9Table(tableName, names);
+    case OutputForm::Lvgl8: return lvgl8Table(tableName, names);
+    case OutputForm::Raw:
+    case OutputForm::Lvgl9Bin:
+    case OutputForm::MicroPython: break;
+    }
+    return "";
+}
+
 std::string formProblem(OutputForm form, PictureShape shape)
 {
     const auto tooLarge = [&](std::uint32_t side, std::string_view version) {

@@ -49,6 +49,14 @@ std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescript
 // Whether the form can hold an animation's frames one after another.
 bool holdsFrames(OutputForm form);
 
+// Why several pictures cannot go into one file of this form, or "" when they can: the C
+// text forms hold each picture's arrays one after another, then pictureTable()'s table.
+std::string severalPicturesProblem(OutputForm form);
+
+// The table after the pictures of one file, to look each up by its name: `tableName` is a
+// C name, `names` the pictures' C names in the file's order. Only for the forms that hold several.
+std::string pictureTable(OutputForm form, const std::string& tableName, const std::vector<std::string>& names);
+
 // Why this form cannot hold the picture (LVGL's header fields are too narrow), or "".
 std::string formProblem(OutputForm form, PictureShape shape);
 

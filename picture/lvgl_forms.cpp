@@ -223,7 +223,38 @@ private:
     AlphaPlane alpha;
 };
 
+// The descriptors are defined in this file, outside it: so are the table and its function.
+std::string lvglTable(std::string_view descriptorType, const std::string& table, const std::vector<std::string>& names)
+{
+    const std::string type(descriptorType);
+    std::string out = "\n#include <string.h>\n\n// The pictures of this file by name, in the order they were given.\n";
+    out += externDeclaration(type + " * const", table + "[]") + "const " + type + " * const " + table + "[] = {";
+    for (const std::string& name : names)
+        out += "&" + name + ", ";
+    out += "};\n" + externDeclaration("char * const", table + "_names[]") + "const char * const " + table + "_names[] = {";
+    for (const std::string& name : names)
+        out += "\"" + name + "\", ";
+    out += "};\n" + externDeclaration("uint32_t", table + "_count") + "const uint32_t " + table + "_count = " +
+           std::to_string(names.size()) + ";\n\n";
+    const std::string find = "const " + type + " *" + table + "_find(const char *name)";
+    out += find + ";\n" + find + "\n{\n";
+    out += "    for (uint32_t i = 0; i < " + table + "_count; ++i)\n";
+    out += "        if (strcmp(" + table + "_names[i], name) == 0)\n            return " + table + "[i];\n";
+    out += "    return NULL;\n}\n";
+    return out;
+}
+
 }  // namespace
+
+std::string lvgl9Table(const std::string& tableName, const std::vector<std::string>& names)
+{
+    return lvglTable("lv_image_dsc_t", tableName, names);
+}
+
+std::string lvgl8Table(const std::string& tableName, const std::vector<std::string>& names)
+{
+    return lvglTable("lv_img_dsc_t", tableName, names);
+}
 
 std::unique_ptr<FormWriter> makeLvgl9Writer(const OutputDescription& description)
 {

@@ -1,8 +1,10 @@
 // quorvel-image: pictures into the RGB565 data a display takes. The story: read the command
 // line, refuse outputs that would destroy one of the run's files, make the outputs' folder,
 // convert each picture into its own output (a refused one is reported and the others still
-// go through), and end with a status that says whether all of them did.
+// go through) or all into one file, write the depfile, and end with a status that says
+// whether all of them went through.
 #include "picture/command_line.h"
+#include "picture/depfile.h"
 #include "picture/output_clash.h"
 #include "picture/output_file.h"
 #include "picture/raw_words.h"
@@ -56,23 +58,19 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Puts the output in place when the conversion went through, else reports why and drops it.
-bool finishOutput(const PictureJob& job, OutputFile& output, const std::string& problem)
+// Puts the output in place, or reports why it could not be; `input` names it in the message.
+bool commitOutput(const std::string& input, OutputFile& output)
 {
-    if (problem.empty())
-        if (std::string written = output.commit(); !written.empty()) {
-            complain(job.input + ": " + written);
-            return false;
-        }
-    if (!problem.empty()) {
-        output.discard();
-        complain(job.input + ": " + problem);
+    if (std::string problem = output.commit(); !problem.empty()) {
+        complain(input + ": " + problem);
         return false;
     }
     return true;
 }
 
-bool convertJob(const PictureJob& job, const ImageOptions& options)
+// Converts one picture into `output`, which the caller commits; false, having said why, when
+// the picture is refused.
+bool convertInto(const PictureJob& job, const ImageOptions& options, OutputFile& output)
 {
     // "-" is standard input, which stays open.
     const bool fromInput = job.input == StandardInputName;
@@ -82,19 +80,15 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
         return false;
     }
     std::FILE* const picture = fromInput ? stdin : opened.get();
-    OutputFile output;
-    if (!job.output.empty())
-        if (std::string problem = output.open(job.output); !problem.empty()) {
-            complain(job.input + ": " + problem);
-            return false;
-        }
     const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
     if (options.rawIn.width != 0) {
         const RawConversion raw = convertRawToPng(picture, options.rawIn, options.choices.swapBytes,
                                                   options.choices.colour.blueFirst, toOutput);
         if (!raw.warning.empty())
             complain("warning: " + job.input + ": " + raw.warning);
-        return finishOutput(job, output, raw.problem);
+        if (!raw.problem.empty())
+            complain(job.input + ": " + raw.problem);
+        return raw.problem.empty();
     }
     OutputFile preview;
     const ByteOutput toPreview = [&](std::string_view bytes) { preview.write(bytes); };
@@ -107,7 +101,6 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
     const ConversionResult result = convertPicture(picture, options.choices, job.name, origin, toOutput,
                                                    options.preview.empty() ? nullptr : &toPreview);
     if (!result.problem.empty()) {
-        output.discard();
         preview.discard();
         complain(job.input + ": " + result.problem);
         return false;
@@ -122,24 +115,87 @@ bool convertJob(const PictureJob& job, const ImageOptions& options)
         complain("warning: " + job.input + ": " + warning);
     if (options.choices.form == OutputForm::Raw && result.frameTimes.size() > 1)
         complain("warning: " + job.input + ": " + rawFramesNote(result.frameTimes));
-    if (!options.preview.empty())
-        if (std::string problem = preview.commit(); !problem.empty()) {
-            complain(job.input + ": " + problem);
-            return false;
-        }
-    return finishOutput(job, output, "");
+    return options.preview.empty() || commitOutput(job.input, preview);
 }
 
 // A picture whose conversion runs out of memory is refused, and the others still go through;
-// its outputs, never committed, are removed as the exception leaves convertJob.
-bool convertWithinMemory(const PictureJob& job, const ImageOptions& options)
+// the caller drops its output, never committed.
+bool convertWithinMemory(const PictureJob& job, const ImageOptions& options, OutputFile& output)
 {
     try {
-        return convertJob(job, options);
+        return convertInto(job, options, output);
     } catch (const std::bad_alloc&) {
         complain(job.input + ": cannot be converted: out of memory");
         return false;
     }
+}
+
+bool openOutput(const std::string& input, const std::string& path, OutputFile& output)
+{
+    if (path.empty())
+        return true;
+    if (std::string problem = output.open(path); !problem.empty()) {
+        complain(input + ": " + problem);
+        return false;
+    }
+    return true;
+}
+
+bool convertJob(const PictureJob& job, const ImageOptions& options)
+{
+    OutputFile output;
+    if (!openOutput(job.input, job.output, output))
+        return false;
+    if (!convertWithinMemory(job, options, output)) {
+        output.discard();
+        return false;
+    }
+    return commitOutput(job.input, output);
+}
+
+// Several pictures into one file, then their table: all of them, or, when one is refused, no file.
+bool convertIntoOneFile(const ImageOptions& options)
+{
+    const std::string& path = options.jobs.front().output;
+    OutputFile output;
+    if (!openOutput(path, path, output))
+        return false;
+    bool allConverted = true;
+    std::vector<std::string> names;
+    for (const PictureJob& job : options.jobs) {
+        allConverted = convertWithinMemory(job, options, output) && allConverted;
+        names.push_back(job.name);
+    }
+    if (!allConverted) {
+        output.discard();
+        complain(path + ": not written, as not every picture for it was converted");
+        return false;
+    }
+    output.write(pictureTable(options.choices.form, options.tableName, names));
+    return commitOutput(path, output);
+}
+
+// Written last, once every output is, so that a build never reads a depfile newer than them.
+bool writeDepfile(const ImageOptions& options)
+{
+    std::vector<std::string> outputs, inputs;
+    for (const PictureJob& job : options.jobs) {
+        if (outputs.empty() || outputs.back() != job.output)
+            outputs.push_back(job.output);
+        inputs.push_back(job.input);
+    }
+    if (!options.preview.empty())
+        outputs.push_back(options.preview);
+    const Depfile depfile = makeDepfile(outputs, inputs);
+    OutputFile output;
+    if (!depfile.problem.empty()) {
+        complain(options.depfile + ": " + depfile.problem);
+        return false;
+    }
+    if (!openOutput(options.depfile, options.depfile, output))
+        return false;
+    output.write(depfile.text);
+    return commitOutput(options.depfile, output);
 }
 
 }  // namespace
@@ -172,7 +228,12 @@ int main(int argc, char* argv[])
         }
     removeUnfinishedOutputOnSignals();
     bool allConverted = true;
-    for (const PictureJob& job : options.jobs)
-        allConverted = convertWithinMemory(job, options) && allConverted;
+    if (!options.tableName.empty())
+        allConverted = convertIntoOneFile(options);
+    else
+        for (const PictureJob& job : options.jobs)
+            allConverted = convertJob(job, options) && allConverted;
+    if (allConverted && !options.depfile.empty())
+        allConverted = writeDepfile(options);
     return allConverted ? ExitSuccess : ExitFailure;
 }

@@ -49,6 +49,18 @@ std::string inputWrittenOver(const std::string& what, const std::string& output,
     return "";
 }
 
+// Why `what` at `path`, written besides the outputs, would take one's place, or "".
+std::string sideFileClash(const std::string& what, const std::string& path, const ImageOptions& options)
+{
+    if (std::string clash = inputWrittenOver(what, path, options); !clash.empty())
+        return clash;
+    for (const PictureJob& job : options.jobs)
+        if (const std::optional<FileIdentity> output = outputFile(job.output);
+            !job.output.empty() && output && outputFile(path) == output)
+            return what + " " + path + " is the output " + job.output + ": give them different names";
+    return "";
+}
+
 }  // namespace
 
 std::string outputClash(const ImageOptions& options)
@@ -56,13 +68,15 @@ std::string outputClash(const ImageOptions& options)
     for (const PictureJob& job : options.jobs)
         if (std::string clash = inputWrittenOver("the output", job.output, options); !clash.empty())
             return clash;
-    if (options.preview.empty())
-        return "";
-    if (std::string clash = inputWrittenOver("the preview", options.preview, options); !clash.empty())
-        return clash;
-    for (const PictureJob& job : options.jobs)
-        if (const std::optional<FileIdentity> output = outputFile(job.output);
-            !job.output.empty() && output && outputFile(options.preview) == output)
-            return "the preview " + options.preview + " is the output " + job.output + ": give them different names";
+    if (!options.preview.empty())
+        if (std::string clash = sideFileClash("the preview", options.preview, options); !clash.empty())
+            return clash;
+    if (!options.depfile.empty()) {
+        if (std::string clash = sideFileClash("the depfile", options.depfile, options); !clash.empty())
+            return clash;
+        if (const std::optional<FileIdentity> depfile = outputFile(options.depfile);
+            !options.preview.empty() && depfile && depfile == outputFile(options.preview))
+            return "the depfile " + options.depfile + " is the preview " + options.preview + ": give them different names";
+    }
     return "";
 }

@@ -1,6 +1,6 @@
-// Refuses a run that would write over its own files before anything is written: an output
-// or the preview that is one of the pictures (under any name: files are compared by device
-// and inode), or a preview that is the output. Reads the file system, changes nothing.
+// Refuses a run that would write over its own files before anything is written: an output,
+// the preview or the depfile that is one of the pictures (under any name: files are compared
+// by device and inode), or a preview or depfile that is an output or each other. Reads the file system, changes nothing.
 #pragma once
 
 #include "picture/command_line.h"

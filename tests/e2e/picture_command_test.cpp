@@ -362,8 +362,10 @@ namespace {
 // The declarations LVGL's headers give these descriptors: LVGL 9's lv_image_header_t and
 // lv_image_dsc_t (src/draw/lv_image_dsc.h) and lv_color_format_t (src/misc/lv_color.h, where
 // RGB565_SWAPPED is 0x1B), LVGL 8's lv_img_header_t, lv_img_dsc_t and its LV_IMG_CF_ values
-// (src/draw/lv_img_buf.h: TRUE_COLOR 4, TRUE_COLOR_ALPHA 5, TRUE_COLOR_CHROMA_KEYED 6).
+// (src/draw/lv_img_buf.h: TRUE_COLOR 4, TRUE_COLOR_ALPHA 5, TRUE_COLOR_CHROMA_KEYED 6); each
+// guarded as lvgl.h is, for a file of several images that includes it once for each.
 constexpr const char* Lvgl9Header =
+    "#ifndef LVGL_H\n#define LVGL_H\n"
     "#include <stddef.h>\n#include <stdint.h>\n"
     "#define LV_IMAGE_HEADER_MAGIC 0x19\n"
     "#define LV_COLOR_FORMAT_RGB565 0x12\n"
@@ -371,8 +373,10 @@ constexpr const char* Lvgl9Header =
     "#define LV_COLOR_FORMAT_RGB565_SWAPPED 0x1B\n"
     "typedef struct { uint32_t magic : 8; uint32_t cf : 8; uint32_t flags : 16; uint32_t w : 16; uint32_t h : 16;\n"
     "                 uint32_t stride : 16; uint32_t reserved_2 : 16; } lv_image_header_t;\n"
-    "typedef struct { lv_image_header_t header; uint32_t data_size; const uint8_t* data; const void* reserved; } lv_image_dsc_t;\n";
+    "typedef struct { lv_image_header_t header; uint32_t data_size; const uint8_t* data; const void* reserved; } lv_image_dsc_t;\n"
+    "#endif\n";
 constexpr const char* Lvgl8Header =
+    "#ifndef LVGL_H\n#define LVGL_H\n"
     "#include <stdint.h>\n"
     "#define LV_COLOR_DEPTH 16\n"
     "#define LV_IMG_CF_TRUE_COLOR 4\n"
@@ -380,7 +384,8 @@ constexpr const char* Lvgl8Header =
     "#define LV_IMG_CF_TRUE_COLOR_CHROMA_KEYED 6\n"
     "#define LV_ATTRIBUTE_MEM_ALIGN\n"
     "typedef struct { uint32_t cf : 5; uint32_t always_zero : 3; uint32_t reserved : 2; uint32_t w : 11; uint32_t h : 11; } lv_img_header_t;\n"
-    "typedef struct { lv_img_header_t header; uint32_t data_size; const uint8_t* data; } lv_img_dsc_t;\n";
+    "typedef struct { lv_img_header_t header; uint32_t data_size; const uint8_t* data; } lv_img_dsc_t;\n"
+    "#endif\n";
 
 // Reads each pixel as LVGL does on a little-endian board: a uint16_t from memory (LVGL 8 with
 // LV_COLOR_16_SWAP builds it from the swapped bytes; LVGL 9's RGB565_SWAPPED is high byte
@@ -460,6 +465,46 @@ TEST_F(PictureCommandTest, LvglDescriptorsCompileAndHoldThePixels)
             if (c.form == "lvgl8")
                 flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=" + c.swap});
             EXPECT_EQ(compileAndRun(scratch, compiler, LvglReader, flags), c.printed);
+        }
+    }
+}
+
+TEST_F(PictureCommandTest, SeveralLvglImagesInOneFileAreFoundByNameFromAnotherFile)
+{
+    writePng(scratch.path("logo.png"), Width, Height, testPixels(), PngKind::Rgb8);
+    const std::vector<std::uint8_t> arrow = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 99, 199, 255};
+    writePng(scratch.path("arrow-up.png"), 2, 2, arrow, PngKind::Rgba8);
+    // Declared as the table's comment in the file says; the last pixel's word, little-endian.
+    const std::string reader =
+        "#include \"lvgl/lvgl.h\"\n#include <stdio.h>\n"
+        "#ifdef LVGL8\n#define DSC lv_img_dsc_t\n#else\n#define DSC lv_image_dsc_t\n#endif\n"
+        "extern const DSC * const icons_images[];\n"
+        "extern const char * const icons_images_names[];\n"
+        "extern const uint32_t icons_images_count;\n"
+        "const DSC *icons_images_find(const char *name);\n"
+        "int main(void) {\n"
+        "    for (uint32_t i = 0; i < icons_images_count; ++i) {\n"
+        "        const DSC *image = icons_images_find(icons_images_names[i]);\n"
+        "        unsigned n = image->header.w * image->header.h;\n"
+        "        const uint8_t *last = image->data + 2 * (n - 1);\n"
+        "        printf(\"%s %u %u %04x %d\\n\", icons_images_names[i], (unsigned)image->header.w, (unsigned)image->header.h,\n"
+        "               (unsigned)(last[1] << 8 | last[0]), image == icons_images[i]);\n"
+        "    }\n"
+        "    printf(\"%d\\n\", icons_images_find(\"nothing\") == NULL);\n"
+        "    return 0;\n}\n";
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "logo 7 5 %04x 1\narrow_up 2 2 %04x 1\n1\n", wordsOf(testPixels()).back(),
+                  wordsOf(arrow).back());
+    mkdir(scratch.path("lvgl").c_str(), 0755);
+    for (const std::string form : {"lvgl9", "lvgl8"}) {
+        writeFile(scratch.path("lvgl/lvgl.h"), form == "lvgl9" ? Lvgl9Header : Lvgl8Header);
+        ASSERT_EQ(image({"--format", form, "-o", scratch.path("icons.c"), scratch.path("logo.png"), scratch.path("arrow-up.png")}).status, 0);
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(form + " " + compiler);
+            std::vector<std::string> flags = {scratch.path("icons.c"), compiler == std::string("gcc") ? "-std=c99" : "-std=c++20"};
+            if (form == "lvgl8")
+                flags.insert(flags.end(), {"-DLVGL8", "-DLV_COLOR_16_SWAP=0"});
+            EXPECT_EQ(compileAndRun(scratch, compiler, reader, flags), expected);
         }
     }
 }

@@ -206,7 +206,10 @@ TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
     std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", DesktopEntry,
-                                      Metainfo, ManPage, ConvertManPage, ImageManPage, Copyright};
+                                      Metainfo, ManPage, ConvertManPage, ImageManPage, Copyright,
+                                      "usr/share/quorvel/cmake/quorvelConfig.cmake",
+                                      "usr/share/quorvel/cmake/quorvelConfigVersion.cmake",
+                                      "usr/share/quorvel/cmake/quorvelImages.cmake"};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
@@ -286,7 +289,7 @@ TEST(PackageTest, ConvertManPageFormatsWithoutWarningsAndNamesEveryOptionAndWild
 TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
 {
     expectManPageNames(ImageManPage, "-man", {"--format FORM", "--name NAME", "--truncate", "--swap", "--bgr", "--dither MODE", "--background COLOUR",
-                             "--alpha", "--key COLOUR", "--frames", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "micropython",
+                             "--alpha", "--key COLOUR", "--frames", "--preview FILE.png", "--raw-in WxH", "--max-pixels N", "--depfile FILE", "micropython",
                              "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"});
 }
 
@@ -299,6 +302,22 @@ TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
     EXPECT_EQ(conversion.output, "13531\n63488\n");
     const std::string image = quoted(Root / "usr/bin/quorvel-image");
     EXPECT_EQ(run(image + " --version").output, "quorvel-image " QUORVEL_VERSION "\n");
+}
+
+// The unpacked package's CMake package finds the program beside it, wherever the root is.
+TEST(PackageTest, UnpackedCMakePackageFindsItsOwnQuorvelImage)
+{
+    const fs::path project = fs::path(PackageDirectory) / "cmake-project";
+    fs::create_directories(project);
+    std::ofstream(project / "CMakeLists.txt") << "cmake_minimum_required(VERSION 3.20)\nproject(uses NONE)\n"
+                                                 "find_package(quorvel " QUORVEL_VERSION " REQUIRED)\n"
+                                                 "get_target_property(program quorvel::image IMPORTED_LOCATION)\n"
+                                                 "message(STATUS \"program: ${program}\")\n";
+    const CommandResult configured = run("cmake -S " + quoted(project) + " -B " + quoted(project / "build") +
+                                         " -Dquorvel_DIR=" + quoted(Root / "usr/share/quorvel/cmake") + " 2>&1");
+    EXPECT_EQ(configured.exitCode, 0) << configured.output;
+    EXPECT_NE(configured.output.find("program: " + fs::weakly_canonical(Root / "usr/bin/quorvel-image").string()), std::string::npos)
+        << configured.output;
 }
 
 // One paragraph of a machine-readable copyright file: its fields, continuation lines

@@ -4,7 +4,7 @@
 #include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
-#include "picture/raw_words.h"
+#include "picture/output/raw_words.h"
 
 #include <CLI/CLI.hpp>
 

@@ -3,9 +3,9 @@
 // convert each picture into its own output (a refused one is reported and the others still
 // go through), and end with a status that says whether all of them did.
 #include "picture/command_line.h"
-#include "picture/output_clash.h"
-#include "picture/output_file.h"
-#include "picture/raw_words.h"
+#include "picture/output/output_clash.h"
+#include "picture/output/output_file.h"
+#include "picture/output/raw_words.h"
 #include "text/terminal_text.h"
 
 #include <cerrno>

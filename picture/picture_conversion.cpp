@@ -1,7 +1,7 @@
 #include "picture/picture_conversion.h"
 
-#include "picture/picture_decoder.h"
-#include "picture/png_writer.h"
+#include "picture/decode/picture_decoder.h"
+#include "picture/output/png_writer.h"
 
 #include <memory>
 #include <vector>

@@ -2,9 +2,9 @@
 // and written in the chosen form, the form's text handed out in large pieces as it grows.
 #pragma once
 
-#include "picture/form_writer.h"
-#include "picture/picture_budget.h"
-#include "picture/pixel_words.h"
+#include "picture/forms/form_writer.h"
+#include "picture/decode/picture_budget.h"
+#include "picture/pixels/pixel_words.h"
 
 #include <cstdio>
 #include <functional>

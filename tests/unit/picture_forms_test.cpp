@@ -1,8 +1,8 @@
 // The parts of the output forms a reader cannot see by compiling them: names made from file
 // names, the outputs' file names, LVGL's binary header byte by byte, the size limits, and
 // EXIF orientation.
-#include "picture/form_writer.h"
-#include "picture/orientation.h"
+#include "picture/forms/form_writer.h"
+#include "picture/decode/orientation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pixels into words: the same word as the picker's wildcards, alpha composited, kept or
 // keyed, byte-independent channel order, and dithering judged by its properties.
-#include "picture/pixel_words.h"
+#include "picture/pixels/pixel_words.h"
 
 #include "colour/formats.h"
 #include "colour/readout.h"

@@ -1,8 +1,8 @@
 // Pixel values into bytes, worked by hand for each layout and order, against the RGB565
 // words' own byte order and LVGL's in-memory ARGB8888 and ARGB8565.
-#include "picture/row_encoder.h"
+#include "picture/pixels/row_encoder.h"
 
-#include "picture/form_text.h"
+#include "picture/forms/form_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,41 @@
+#include "picture/forms/form_text.h"
+
+void appendHexDigits(std::string& out, unsigned value, int digits)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += Digits[value >> shift & 0xF];
+}
+
+void appendHex(std::string& out, unsigned value, int digits)
+{
+    out += "0x";
+    appendHexDigits(out, value, digits);
+}
+
+void ArrayLines::addHex(std::string& out, unsigned value, int digits)
+{
+    out += onLine == 0 ? "    " : " ";
+    appendHex(out, value, digits);
+    out += ',';
+    if (++onLine == perLine) {
+        out += '\n';
+        onLine = 0;
+    }
+}
+
+void ArrayLines::finish(std::string& out)
+{
+    if (onLine != 0)
+        out += '\n';
+    onLine = 0;
+}
+
+std::string commentSafe(std::string_view text)
+{
+    std::string safe(text);
+    for (char& c : safe)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return safe;
+}

@@ -1,0 +1,133 @@
+#include "picture/forms/form_writer.h"
+
+#include "picture/forms/c_forms.h"
+#include "picture/forms/lvgl_forms.h"
+#include "picture/forms/plain_forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description)
+{
+    switch (form) {
+    case OutputForm::C: return makeWordsHeaderWriter(description);
+    case OutputForm::Bytes: return makeBytesHeaderWriter(description);
+    case OutputForm::Raw: return makeRawWriter(description);
+    case OutputForm::MicroPython: return makeMicroPythonWriter(description);
+    case OutputForm::Lvgl9: return makeLvgl9Writer(description);
+    case OutputForm::Lvgl9Bin: return makeLvgl9BinaryWriter(description);
+    case OutputForm::Lvgl8: return makeLvgl8Writer(description);
+    }
+    return nullptr;
+}
+
+bool holdsFrames(OutputForm form)
+{
+    return form == OutputForm::C || form == OutputForm::Bytes || form == OutputForm::Raw || form == OutputForm::MicroPython;
+}
+
+std::string formProblem(OutputForm form, PictureShape shape)
+{
+    const auto tooLarge = [&](std::uint32_t side, std::string_view version) {
+        return "is " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ", larger than " + std::string(version) +
+               "'s images allow (" + std::to_string(side) + " a side)";
+    };
+    if (form == OutputForm::Lvgl8 && (shape.width > Lvgl8MaxSide || shape.height > Lvgl8MaxSide))
+        return tooLarge(Lvgl8MaxSide, "LVGL 8");
+    // The stride field holds two bytes a pixel.
+    if ((form == OutputForm::Lvgl9 || form == OutputForm::Lvgl9Bin) &&
+        (shape.width > Lvgl9MaxSide / 2 || shape.height > Lvgl9MaxSide))
+        return tooLarge(Lvgl9MaxSide / 2, "LVGL 9");
+    return "";
+}
+
+std::string_view fileExtension(OutputForm form)
+{
+    switch (form) {
+    case OutputForm::Raw: return ".raw";
+    case OutputForm::MicroPython: return ".py";
+    case OutputForm::Lvgl9Bin: return ".bin";
+    case OutputForm::Lvgl9:
+    case OutputForm::Lvgl8: return ".c";
+    case OutputForm::C:
+    case OutputForm::Bytes: return ".h";
+    }
+    return "";
+}
+
+namespace {
+
+bool isIdentifierCharacter(char c)
+{
+    return (std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80) || c == '_';
+}
+
+// The keywords of C23 and C++20 and C++'s alternative tokens: none compiles as an array's name.
+bool isKeyword(std::string_view name)
+{
+    static const std::set<std::string_view> Keywords = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+        "char", "char8_t", "char16_t", "char32_t", "class", "co_await", "co_return", "co_yield", "compl", "concept",
+        "const", "const_cast", "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete",
+        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+        "requires", "restrict", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid",
+        "typename", "typeof", "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile",
+        "wchar_t", "while", "xor", "xor_eq"};
+    return Keywords.contains(name);
+}
+
+// C and C++ keep names that start with two underscores, or one and a capital, for themselves.
+bool isReservedName(std::string_view name)
+{
+    return name.starts_with("__") ||
+           (name.size() > 1 && name[0] == '_' && std::isupper(static_cast<unsigned char>(name[1])) != 0);
+}
+
+}  // namespace
+
+std::string_view fileStem(std::string_view path)
+{
+    if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    if (const std::size_t dot = path.rfind('.'); dot != std::string_view::npos && dot > 0)
+        path = path.substr(0, dot);
+    return path;
+}
+
+std::string identifierFromFileName(std::string_view path)
+{
+    std::string name;
+    for (char c : fileStem(path)) {
+        if (isIdentifierCharacter(c) && c != '_')
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';   // a run of other characters is one underscore
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    if (name.empty())
+        return "image";
+    if (std::isdigit(static_cast<unsigned char>(name.front())) != 0)
+        name.insert(0, "image_");
+    if (isKeyword(name))
+        name += "_image";
+    return name;
+}
+
+std::string cNameProblem(std::string_view name)
+{
+    std::string quoted = "'";
+    quoted.append(name).append("'");
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())) != 0 ||
+        !std::all_of(name.begin(), name.end(), isIdentifierCharacter))
+        return quoted + " is not a C name (letters, digits and _, not starting with a digit)";
+    if (isKeyword(name))
+        return quoted + " is a keyword of C or C++; try '" + std::string(name) + "_image'";
+    if (isReservedName(name))
+        return quoted + " is kept for the compiler (it starts with __ or _ and a capital)";
+    return "";
+}

@@ -4,6 +4,7 @@
 #include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
+#include "picture/forms/form_traits.h"
 #include "picture/output/raw_words.h"
 
 #include <CLI/CLI.hpp>
@@ -15,11 +16,13 @@
 
 namespace {
 
-const std::map<std::string, OutputForm> FormNames = {
-    {"c", OutputForm::C},         {"bytes", OutputForm::Bytes}, {"raw", OutputForm::Raw},
-    {"micropython", OutputForm::MicroPython}, {"lvgl9", OutputForm::Lvgl9}, {"lvgl9-bin", OutputForm::Lvgl9Bin},
-    {"lvgl8", OutputForm::Lvgl8},
-};
+std::map<std::string, OutputForm> formNames()
+{
+    std::map<std::string, OutputForm> names;
+    for (const FormTraits& traits : formTraits())
+        names.emplace(traits.name, traits.form);
+    return names;
+}
 
 const std::map<std::string, Dithering> DitheringNames = {
     {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
@@ -74,7 +77,7 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
                    "): convert one of them in a run of its own with -o FILE and --name, or rename a picture";
-        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
+        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(traitsOf(options.choices.form).extension);
         // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h;
         // standard input has none, so its file takes the array's.
         const bool fromInput = picture == StandardInputName;
@@ -98,14 +101,16 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.set_version_flag("--version", std::string(ImageCommandName) + " " + QUORVEL_VERSION, "Print the version and exit");
 
     std::vector<std::string> pictures;
-    std::string output, name, formName = "c", ditheringName = "none", background, key;
+    std::string output, name, formName(formTraits().front().name), ditheringName = "none", background, key;
     bool truncate = false;
     app.add_option("-o,--output", output, "Write to FILE, or into the folder DIR/ (one file for each picture)")
         ->option_text("FILE|DIR/");
-    CLI::Option* formatOption =
-        app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
-            ->option_text("FORM")
-            ->check(CLI::IsMember(FormNames, CLI::ignore_case));
+    const std::map<std::string, OutputForm> FormNames = formNames();
+    std::string formsHelp = formNamesText(false);
+    formsHelp.insert(formTraits().front().name.size(), " (default)");
+    CLI::Option* formatOption = app.add_option("--format", formName, formsHelp)
+                                    ->option_text("FORM")
+                                    ->check(CLI::IsMember(FormNames, CLI::ignore_case));
     app.add_option("--name", name, "The C name of the output's array (default: the file name, made a C name)")
         ->option_text("NAME");
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
@@ -161,15 +166,16 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!name.empty())
         if (std::string problem = cNameProblem(name); !problem.empty())
             return usageError("--name: " + problem);
-    if (options.choices.allFrames && !holdsFrames(options.choices.form))
-        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
+    const FormTraits& form = traitsOf(options.choices.form);
+    if (options.choices.allFrames && !form.holdsFrames)
+        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use " + formNamesText(true));
     if (!rawSize.empty() && formatOption->count() > 0)
         return usageError("--raw-in writes PNG pictures only; --format " + CLI::detail::to_lower(formName) +
                           " is for turning pictures into words");
     if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
         return usageError("--frames goes with neither --preview nor --raw-in");
-    if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)
-        return usageError("--swap: lvgl8 already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
+    if (form.holdsBothOrders && options.choices.swapBytes)
+        return usageError("--swap: " + std::string(form.name) + " already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");

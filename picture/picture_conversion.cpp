@@ -2,6 +2,8 @@
 
 #include "picture/decode/picture_decoder.h"
 #include "picture/output/png_writer.h"
+#include "picture/forms/form_traits.h"
+#include "picture/pixels/row_encoder.h"
 
 #include <memory>
 #include <vector>
@@ -18,8 +20,8 @@ public:
     {
         description.name = name;
         description.origin = origin;
+        description.format = pixelFormatFor(choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
-        description.swapBytes = choices.swapBytes;
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
     }
@@ -27,12 +29,12 @@ public:
     void begin(PictureShape shape) override
     {
         description.shape = shape;
-        problem = formProblem(choices.form, shape);
+        problem = formProblem(choices.form, description.format, shape);
         if (!problem.empty())
             return;
-        converter = std::make_unique<RowConverter>(choices.colour, shape.width);
+        converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
         writer = makeFormWriter(choices.form, description);
-        words.resize(shape.width);
+        values.resize(shape.width);
         if (description.alpha)
             alpha.resize(shape.width);
         writer->begin(text);
@@ -49,7 +51,7 @@ public:
             return;
         if (!frameTimes.empty()) {
             earlierCollisions += converter->keyCollisions();
-            converter = std::make_unique<RowConverter>(choices.colour, description.shape.width);
+            converter = std::make_unique<RowConverter>(choices.colour, description.format, description.shape.width);
         }
         frameTimes.push_back(milliseconds);
     }
@@ -58,8 +60,10 @@ public:
     {
         if (!converter)
             return;
-        converter->convert(rgba, words.data(), description.alpha ? alpha.data() : nullptr);
-        writer->row(words.data(), description.alpha ? alpha.data() : nullptr, text);
+        converter->convert(rgba, values.data(), description.alpha ? alpha.data() : nullptr);
+        packed.clear();
+        encodeRows(description.format, values, description.shape.width, packed);
+        writer->row(packed, description.alpha ? alpha.data() : nullptr, text);
         if (previewWriter)
             addPreviewRow(rgba);
         if (text.size() >= HandOutSize)
@@ -92,8 +96,9 @@ private:
         const ColourChoices& colour = choices.colour;
         const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
         for (std::uint32_t x = 0; x < description.shape.width; ++x) {
-            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : words[x] == keyWord ? 0 : 255;
-            widenWord(words[x], colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
+            const auto word = static_cast<std::uint16_t>(values[x]);
+            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : word == keyWord ? 0 : 255;
+            widenWord(word, colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
         }
         previewWriter->row(previewRow.data());
     }
@@ -112,7 +117,8 @@ private:
     OutputDescription description;
     std::unique_ptr<RowConverter> converter;
     std::unique_ptr<FormWriter> writer;
-    std::vector<std::uint16_t> words;
+    std::vector<std::uint32_t> values;   // the row's pixels in the format's channels
+    std::string packed;                  // and packed into its bytes
     std::vector<std::uint8_t> alpha;
     std::string text;
     std::vector<std::uint32_t> frameTimes;

@@ -15,7 +15,7 @@
 struct ConversionChoices {
     ColourChoices colour;
     OutputForm form = OutputForm::C;
-    bool swapBytes = false;
+    bool swapBytes = false;   // the other byte order than the form's own (--swap)
     std::uint64_t maxPixels = DefaultMaxPixels;
     bool allFrames = false;   // every frame of an animation, one after another
 };

@@ -22,7 +22,7 @@ constexpr std::string_view ProgmemLines =
 // avr-gcc refuses an array of this many bytes or more: its sizes are 16-bit signed.
 constexpr std::uint64_t AvrArrayLimit = 32768;
 
-void appendWordMacro(std::string& out, const std::string& name, std::uint16_t word)
+void appendWordMacro(std::string& out, const std::string& name, std::uint32_t word)
 {
     out += "#define " + name + " ";
     appendHex(out, word, 4);
@@ -36,7 +36,8 @@ void appendRunTimeMacros(std::string& out, const OutputDescription& description)
     out += "\n#define " + name + "_WIDTH " + std::to_string(description.shape.width) + "\n";
     out += "#define " + name + "_HEIGHT " + std::to_string(description.shape.height) + "\n";
     out += "// 0: each word as color565() gives it (bytes: high byte first); 1: its two bytes swapped (--swap).\n";
-    out += "#define " + name + "_BYTES_SWAPPED " + (description.swapBytes ? "1" : "0") + "\n";
+    const bool lowFirst = description.format.byteOrder == ByteOrder::LittleEndian;
+    out += "#define " + name + "_BYTES_SWAPPED " + (lowFirst ? "1" : "0") + "\n";
     if (!description.keyWord)
         return;
     out += "// The transparent colour's word as color565() gives it, whatever the byte order: TFT_eSPI's\n"
@@ -44,7 +45,7 @@ void appendRunTimeMacros(std::string& out, const OutputDescription& description)
     appendWordMacro(out, name + "_KEY", *description.keyWord);
     out += "// The same key as the array holds it (bytes: its two bytes read high byte first), for code\n"
            "// that compares the stored words itself.\n";
-    appendWordMacro(out, name + "_KEY_STORED", description.swapBytes ? swappedWord(*description.keyWord) : *description.keyWord);
+    appendWordMacro(out, name + "_KEY_STORED", bytesAsNumber(storedPixel(description.format, *description.keyWord), false));
 }
 
 // Arrays of 32 KiB and more build for ARM, ESP and RISC-V boards, not for AVR.
@@ -52,7 +53,7 @@ std::string avrSizeWarning(const OutputDescription& description, std::uint64_t a
 {
     if (arrayBytes < AvrArrayLimit)
         return "";
-    const std::uint64_t rowBytes = std::uint64_t{description.shape.width} * 2;
+    const std::uint64_t rowBytes = strideBytes(description.format, description.shape.width);
     const std::uint64_t rowsPerArray = (AvrArrayLimit - 1) / rowBytes;
     const std::string text = "the array " + description.name + " is " + std::to_string(arrayBytes) +
                              " bytes, more than avr-gcc takes (32767): ";
@@ -92,21 +93,21 @@ public:
         out += std::string("\nstatic const ") + (asBytes ? "uint8_t " : "uint16_t ") + description.name + "[] PROGMEM = {\n";
     }
 
-    void row(const std::uint16_t* words, const std::uint8_t* alphaRow, std::string& out) override
+    // Each word is its pixel's stored bytes read high byte first: color565()'s word, or in
+    // the little-endian format that word's bytes swapped.
+    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
     {
-        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
-            const std::uint16_t word = words[x];
-            if (!asBytes) {
-                lines.addHex(out, description.swapBytes ? swappedWord(word) : word, 4);
-                continue;
-            }
-            const bool lowFirst = description.swapBytes;
-            lines.addHex(out, lowFirst ? word & 0xFF : word >> 8, 2);
-            lines.addHex(out, lowFirst ? word >> 8 : word & 0xFF, 2);
+        if (asBytes) {
+            for (char byte : packed)
+                lines.addHex(out, static_cast<unsigned char>(byte), 2);
+        } else {
+            const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
+            for (std::size_t at = 0; at < packed.size(); at += pixelBytes)
+                lines.addHex(out, bytesAsNumber(packed.substr(at, pixelBytes), false), static_cast<int>(pixelBytes * 2));
         }
         lines.finish(out);
         alpha.add(alphaRow, description.shape.width);
-        arrayBytes += std::uint64_t{description.shape.width} * 2;
+        arrayBytes += packed.size();
     }
 
     void end(std::string& out) override

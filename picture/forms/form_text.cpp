@@ -1,5 +1,7 @@
 #include "picture/forms/form_text.h"
 
+#include "picture/pixels/row_encoder.h"
+
 void appendHexDigits(std::string& out, unsigned value, int digits)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
@@ -38,4 +40,21 @@ std::string commentSafe(std::string_view text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
     return safe;
+}
+
+std::string storedPixel(const PixelFormat& format, std::uint32_t value)
+{
+    std::string bytes;
+    encodeRows(format, std::span(&value, 1), 1, bytes);
+    return bytes;
+}
+
+std::uint32_t bytesAsNumber(std::string_view bytes, bool lowFirst)
+{
+    std::uint32_t number = 0;
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(bytes[lowFirst ? bytes.size() - 1 - index : index]);
+        number = number << 8 | byte;
+    }
+    return number;
 }

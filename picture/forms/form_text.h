@@ -1,6 +1,8 @@
-// The pieces the forms share: hex numbers, byte order, lists broken into lines, comments
+// The pieces the forms share: hex numbers, a pixel's stored bytes, lists broken into lines, comments
 // that no file name can end early, and the alpha plane kept until the words are out. Pure.
 #pragma once
+
+#include "picture/pixels/pixel_format.h"
 
 #include <cstdint>
 #include <string>
@@ -10,20 +12,11 @@
 void appendHexDigits(std::string& out, unsigned value, int digits);   // "1F"
 void appendHex(std::string& out, unsigned value, int digits);         // "0x1F"
 
-// 0xF81F -> 0x1FF8
-inline std::uint16_t swappedWord(std::uint16_t word)
-{
-    return static_cast<std::uint16_t>(word << 8 | word >> 8);
-}
+// A pixel value's bytes as its format stores them: 0xF81F in rgb565le -> 1F F8.
+std::string storedPixel(const PixelFormat& format, std::uint32_t value);
 
-// The word's two bytes in the order they are stored: high first unless `lowFirst`.
-inline void appendWordBytes(std::string& out, std::uint16_t word, bool lowFirst)
-{
-    const char high = static_cast<char>(word >> 8);
-    const char low = static_cast<char>(word & 0xFF);
-    out += lowFirst ? low : high;
-    out += lowFirst ? high : low;
-}
+// Bytes read as one number, the first the most significant, or the least when `lowFirst`.
+std::uint32_t bytesAsNumber(std::string_view bytes, bool lowFirst);
 
 // Items of a C array, a fixed number to a line, each line indented and each item followed
 // by a comma.

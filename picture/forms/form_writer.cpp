@@ -1,60 +1,8 @@
 #include "picture/forms/form_writer.h"
 
-#include "picture/forms/c_forms.h"
-#include "picture/forms/lvgl_forms.h"
-#include "picture/forms/plain_forms.h"
-
 #include <algorithm>
 #include <cctype>
 #include <set>
-
-std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description)
-{
-    switch (form) {
-    case OutputForm::C: return makeWordsHeaderWriter(description);
-    case OutputForm::Bytes: return makeBytesHeaderWriter(description);
-    case OutputForm::Raw: return makeRawWriter(description);
-    case OutputForm::MicroPython: return makeMicroPythonWriter(description);
-    case OutputForm::Lvgl9: return makeLvgl9Writer(description);
-    case OutputForm::Lvgl9Bin: return makeLvgl9BinaryWriter(description);
-    case OutputForm::Lvgl8: return makeLvgl8Writer(description);
-    }
-    return nullptr;
-}
-
-bool holdsFrames(OutputForm form)
-{
-    return form == OutputForm::C || form == OutputForm::Bytes || form == OutputForm::Raw || form == OutputForm::MicroPython;
-}
-
-std::string formProblem(OutputForm form, PictureShape shape)
-{
-    const auto tooLarge = [&](std::uint32_t side, std::string_view version) {
-        return "is " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ", larger than " + std::string(version) +
-               "'s images allow (" + std::to_string(side) + " a side)";
-    };
-    if (form == OutputForm::Lvgl8 && (shape.width > Lvgl8MaxSide || shape.height > Lvgl8MaxSide))
-        return tooLarge(Lvgl8MaxSide, "LVGL 8");
-    // The stride field holds two bytes a pixel.
-    if ((form == OutputForm::Lvgl9 || form == OutputForm::Lvgl9Bin) &&
-        (shape.width > Lvgl9MaxSide / 2 || shape.height > Lvgl9MaxSide))
-        return tooLarge(Lvgl9MaxSide / 2, "LVGL 9");
-    return "";
-}
-
-std::string_view fileExtension(OutputForm form)
-{
-    switch (form) {
-    case OutputForm::Raw: return ".raw";
-    case OutputForm::MicroPython: return ".py";
-    case OutputForm::Lvgl9Bin: return ".bin";
-    case OutputForm::Lvgl9:
-    case OutputForm::Lvgl8: return ".c";
-    case OutputForm::C:
-    case OutputForm::Bytes: return ".h";
-    }
-    return "";
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "picture/decode/picture_rows.h"
+#include "picture/pixels/pixel_format.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,8 @@ enum class OutputForm { C, Bytes, Raw, MicroPython, Lvgl9, Lvgl9Bin, Lvgl8 };
 struct OutputDescription {
     std::string name;       // a C identifier
     PictureShape shape;
-    bool alpha = false;     // an 8-bit alpha plane besides the words
-    bool swapBytes = false; // each word's two bytes the other way round from the form's own order
+    PixelFormat format;     // how the pixels are packed, byte order included
+    bool alpha = false;     // an 8-bit alpha plane besides the pixels
     std::string origin;     // the source and options, for the comment at the top
     std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
 };
@@ -27,8 +28,9 @@ class FormWriter {
 public:
     virtual ~FormWriter() = default;
     virtual void begin(std::string& out) = 0;
-    // `alpha` is null unless the description asks for alpha.
-    virtual void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string& out) = 0;
+    // One row's pixels packed in the description's format (strideBytes() of them); `alpha`
+    // is null unless the description asks for alpha.
+    virtual void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) = 0;
     virtual void end(std::string& out) = 0;
 
     // An animation's frames, one after another in the words, and how long each is shown:
@@ -43,17 +45,6 @@ protected:
     std::vector<std::uint32_t> frameTimes;
     std::vector<std::string> warningTexts;
 };
-
-std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description);
-
-// Whether the form can hold an animation's frames one after another.
-bool holdsFrames(OutputForm form);
-
-// Why this form cannot hold the picture (LVGL's header fields are too narrow), or "".
-std::string formProblem(OutputForm form, PictureShape shape);
-
-// ".h", ".raw", ".py", ".bin": what an output written into a folder is called after its name.
-std::string_view fileExtension(OutputForm form);
 
 // A file's name without its folder and extension: "icons/icon-01.png" -> "icon-01", what an
 // output written into a folder is named after.

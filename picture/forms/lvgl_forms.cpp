@@ -4,6 +4,8 @@
 
 #include "colour/rgb565.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -16,14 +18,23 @@ struct Lvgl9Format {
     std::string_view name;
 };
 
+// The codes our pixel formats carry (src/misc/lv_color.h), and RGB565A8: the RGB565 plane
+// with an alpha plane after it.
+constexpr Lvgl9Format Lvgl9Formats[] = {
+    {0x12, "LV_COLOR_FORMAT_RGB565"},
+    {0x14, "LV_COLOR_FORMAT_RGB565A8"},
+    {0x1B, "LV_COLOR_FORMAT_RGB565_SWAPPED"},
+};
+constexpr std::uint8_t Rgb565A8Code = 0x14;
+
 // --alpha with --swap is refused on the command line: LVGL 9 has no swapped RGB565A8.
 Lvgl9Format lvgl9Format(const OutputDescription& description)
 {
-    if (description.alpha)
-        return {0x14, "LV_COLOR_FORMAT_RGB565A8"};
-    if (description.swapBytes)
-        return {0x1B, "LV_COLOR_FORMAT_RGB565_SWAPPED"};
-    return {0x12, "LV_COLOR_FORMAT_RGB565"};
+    const std::uint8_t code = description.alpha ? Rgb565A8Code : description.format.lvgl9Code;
+    for (const Lvgl9Format& format : Lvgl9Formats)
+        if (format.code == code)
+            return format;
+    throw std::logic_error("a pixel format LVGL 9 has no name for");
 }
 
 constexpr std::string_view LvglIncludes =
@@ -56,15 +67,14 @@ void appendLittleEndian16(std::string& out, unsigned value)
     out += static_cast<char>(value >> 8 & 0xFF);
 }
 
-// Rows of little-endian words (or high byte first with --swap), and the alpha plane after
-// all of them, into `out` as bytes; the C form turns them into text as they come.
+// The packed rows, and the alpha plane after all of them, into `out` as bytes; the C form
+// turns them into text as they come.
 class Lvgl9Data {
 public:
     explicit Lvgl9Data(const OutputDescription& description) : description(description) {}
-    void row(const std::uint16_t* words, const std::uint8_t* alphaRow, std::string& out)
+    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out)
     {
-        for (std::uint32_t x = 0; x < description.shape.width; ++x)
-            appendWordBytes(out, words[x], !description.swapBytes);
+        out.append(packed);
         alpha.add(alphaRow, description.shape.width);
     }
     void alphaPlane(std::string& out) { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
@@ -84,13 +94,10 @@ public:
         appendLittleEndian16(out, 0);   // flags
         appendLittleEndian16(out, description.shape.width);
         appendLittleEndian16(out, description.shape.height);
-        appendLittleEndian16(out, description.shape.width * 2);   // stride
+        appendLittleEndian16(out, static_cast<unsigned>(strideBytes(description.format, description.shape.width)));
         appendLittleEndian16(out, 0);   // reserved
     }
-    void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string& out) override
-    {
-        data.row(words, alpha, out);
-    }
+    void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) override { data.row(packed, alpha, out); }
     void end(std::string& out) override { data.alphaPlane(out); }
 
 private:
@@ -113,10 +120,10 @@ public:
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
     }
-    void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string& out) override
+    void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) override
     {
         bytes.clear();
-        data.row(words, alpha, bytes);
+        data.row(packed, alpha, bytes);
         appendByteItems(out, bytes, lines);
         lines.finish(out);
     }
@@ -136,7 +143,7 @@ public:
         out += "        .flags = 0,\n";
         out += "        .w = " + std::to_string(description.shape.width) + ",\n";
         out += "        .h = " + std::to_string(description.shape.height) + ",\n";
-        out += "        .stride = " + std::to_string(description.shape.width * 2) + ",\n";
+        out += "        .stride = " + std::to_string(strideBytes(description.format, description.shape.width)) + ",\n";
         out += "        .reserved_2 = 0,\n    },\n";
         out += "    .data_size = sizeof(" + name + "_map),\n";
         out += "    .data = " + name + "_map,\n    .reserved = NULL,\n};\n";
@@ -155,9 +162,9 @@ class Lvgl8Writer : public FormWriter {
 public:
     explicit Lvgl8Writer(const OutputDescription& description) : description(description) {}
     void begin(std::string& out) override { out += lvglOpening(description, "LVGL 8"); }
-    void row(const std::uint16_t* words, const std::uint8_t* alpha, std::string&) override
+    void row(std::string_view packed, const std::uint8_t* alpha, std::string&) override
     {
-        words_.insert(words_.end(), words, words + description.shape.width);
+        pixels.append(packed);
         this->alpha.add(alpha, description.shape.width);
     }
     void end(std::string& out) override
@@ -166,9 +173,9 @@ public:
         out += "\n#if LV_COLOR_DEPTH != 16\n#error \"" + name + " holds 16-bit colours: set LV_COLOR_DEPTH to 16\"\n#endif\n";
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + name + "_map[] = {\n";
         out += "#if LV_COLOR_16_SWAP == 0\n";
-        appendPixels(out, true);
+        appendPixels(out, ByteOrder::LittleEndian);
         out += "#else\n";
-        appendPixels(out, false);
+        appendPixels(out, ByteOrder::BigEndian);
         out += "#endif\n};\n";
         appendChromaKeyNote(out);
         out += '\n';
@@ -177,7 +184,7 @@ public:
         out += "        .always_zero = 0,\n        .reserved = 0,\n";
         out += "        .w = " + std::to_string(description.shape.width) + ",\n";
         out += "        .h = " + std::to_string(description.shape.height) + ",\n    },\n";
-        out += "    .data_size = " + std::to_string(words_.size() * (description.alpha ? 3 : 2)) + ",\n";
+        out += "    .data_size = " + std::to_string(pixels.size() + alpha.bytes().size()) + ",\n";
         out += "    .data = " + name + "_map,\n};\n";
     }
 
@@ -202,14 +209,18 @@ private:
         out += "#define " + description.name + "_CHROMA_KEY lv_color_hex(0x" + hex + ")\n";
     }
 
-    // Each pixel's word, then its alpha byte when kept, row by row.
-    void appendPixels(std::string& out, bool lowFirst)
+    // Each pixel's bytes in `order`, then its alpha byte when kept, row by row. The same
+    // value in the other byte order is its bytes reversed.
+    void appendPixels(std::string& out, ByteOrder order)
     {
         ArrayLines lines(description.alpha ? 15 : 16);
+        const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
+        const bool reversed = order != description.format.byteOrder;
         std::string pixel;
-        for (std::size_t index = 0; index < words_.size(); ++index) {
-            pixel.clear();
-            appendWordBytes(pixel, words_[index], lowFirst);
+        for (std::size_t index = 0; index * pixelBytes < pixels.size(); ++index) {
+            pixel.assign(pixels, index * pixelBytes, pixelBytes);
+            if (reversed)
+                std::reverse(pixel.begin(), pixel.end());
             if (description.alpha)
                 pixel += static_cast<char>(alpha.bytes()[index]);
             appendByteItems(out, pixel, lines);
@@ -219,7 +230,7 @@ private:
     }
 
     OutputDescription description;
-    std::vector<std::uint16_t> words_;
+    std::string pixels;   // packed in the description's format
     AlphaPlane alpha;
 };
 

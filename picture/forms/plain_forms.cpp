@@ -8,10 +8,9 @@ class RawWriter : public FormWriter {
 public:
     explicit RawWriter(const OutputDescription& description) : description(description) {}
     void begin(std::string&) override {}
-    void row(const std::uint16_t* words, const std::uint8_t* alphaRow, std::string& out) override
+    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
     {
-        for (std::uint32_t x = 0; x < description.shape.width; ++x)
-            appendWordBytes(out, words[x], description.swapBytes);
+        out.append(packed);
         alpha.add(alphaRow, description.shape.width);
     }
     void end(std::string& out) override { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
@@ -65,28 +64,22 @@ public:
     {
         out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
                std::to_string(description.shape.height) + " RGB565, from " + commentSafe(description.origin) + "\n";
-        out += description.swapBytes ? LowByteFirstGuide : HighByteFirstGuide;
+        out += description.format.byteOrder == ByteOrder::LittleEndian ? LowByteFirstGuide : HighByteFirstGuide;
         out += "WIDTH = " + std::to_string(description.shape.width) + "\n";
         out += "HEIGHT = " + std::to_string(description.shape.height) + "\n";
         if (description.keyWord) {
             // blit's key is compared with the words as framebuf reads them, low byte first.
-            const std::uint16_t key = *description.keyWord;
             out += "# The transparent colour as FrameBuffer.pixel() reads it here: fb.blit(image, x, y, KEY)\n";
             out += "KEY = ";
-            appendHex(out, description.swapBytes ? key : swappedWord(key), 4);
+            appendHex(out, bytesAsNumber(storedPixel(description.format, *description.keyWord), true), 4);
             out += "\n";
         }
         out += "DATA = (\n";
     }
-    void row(const std::uint16_t* words, const std::uint8_t* alphaRow, std::string& out) override
+    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
     {
-        std::string pair;
-        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
-            pair.clear();
-            appendWordBytes(pair, words[x], description.swapBytes);
-            literal.add(out, static_cast<std::uint8_t>(pair[0]));
-            literal.add(out, static_cast<std::uint8_t>(pair[1]));
-        }
+        for (char byte : packed)
+            literal.add(out, static_cast<std::uint8_t>(byte));
         alpha.add(alphaRow, description.shape.width);
     }
     void end(std::string& out) override

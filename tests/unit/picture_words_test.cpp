@@ -14,14 +14,16 @@
 
 namespace {
 
+const PixelFormat& Rgb565 = *findPixelFormat("rgb565be");
+
 std::vector<std::uint16_t> convertRows(const ColourChoices& choices, std::uint32_t width, const std::vector<std::uint8_t>& rgba)
 {
-    RowConverter converter(choices, width);
+    RowConverter converter(choices, Rgb565, width);
     const std::size_t rows = rgba.size() / (std::size_t{width} * 4);
-    std::vector<std::uint16_t> words(std::size_t{width} * rows);
+    std::vector<std::uint32_t> values(std::size_t{width} * rows);
     for (std::size_t y = 0; y < rows; ++y)
-        converter.convert(rgba.data() + y * width * 4, words.data() + y * width, nullptr);
-    return words;
+        converter.convert(rgba.data() + y * width * 4, values.data() + y * width, nullptr);
+    return {values.begin(), values.end()};
 }
 
 std::vector<std::uint8_t> opaque(const std::vector<Color24>& colours)
@@ -102,8 +104,8 @@ TEST(PixelWordsTest, AlphaCompositedKeptOrKeyed)
         choices.keepAlpha = c.keep;
         if (c.keyed)
             choices.key = magenta;
-        RowConverter converter(choices, 1);
-        std::uint16_t word = 0;
+        RowConverter converter(choices, Rgb565, 1);
+        std::uint32_t word = 0;
         std::uint8_t alpha = 0;
         converter.convert(c.pixel.data(), &word, c.keep ? &alpha : nullptr);
         EXPECT_EQ(word, c.word);
@@ -119,8 +121,8 @@ TEST(PixelWordsTest, OpaquePixelsOnTheKeysWordAreCounted)
     choices.key = makeColor24(255, 0, 255);
     // 252,1,252 rounds to the key's word (31, 0, 31); the clear pixel has it on purpose.
     const std::vector<std::uint8_t> rgba = {252, 1, 252, 255, 0, 0, 0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
-    RowConverter converter(choices, 4);
-    std::uint16_t words[4];
+    RowConverter converter(choices, Rgb565, 4);
+    std::uint32_t words[4];
     converter.convert(rgba.data(), words, nullptr);
     EXPECT_EQ(converter.keyCollisions(), 2u);
 }

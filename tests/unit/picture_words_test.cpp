@@ -81,6 +81,34 @@ TEST(PixelWordsTest, ChannelOrderAndRounding)
     }
 }
 
+TEST(PixelWordsTest, ChannelsTakeTheFormatsBitsAndPlaces)
+{
+    // 200,100,50 worked by hand. RGB332 rounded: red 7 * 200 / 255 = 5.49 -> 5, green 2.75 -> 3,
+    // blue 3 * 50 / 255 = 0.59 -> 1; truncated: 200 >> 5 = 6, 100 >> 5 = 3, 50 >> 6 = 0.
+    // RGB888 keeps each channel whole; RGB666 puts each 6-bit level at the top of its byte:
+    // rounded 63 * 200 / 255 = 49.4 -> 49, 24.7 -> 25, 12.4 -> 12; truncated 50, 25, 12.
+    struct Case { const char* format; WordRounding rounding; bool bgr; std::uint32_t value; };
+    const Case cases[] = {
+        {"rgb332", WordRounding::Nearest, false, 5u << 5 | 3u << 2 | 1u},
+        {"rgb332", WordRounding::Truncate, false, 6u << 5 | 3u << 2 | 0u},
+        {"rgb888be", WordRounding::Nearest, false, 0xC86432},
+        {"rgb888le", WordRounding::Truncate, true, 0x3264C8},
+        {"rgb666", WordRounding::Nearest, false, 49u << 18 | 25u << 10 | 12u << 2},
+        {"rgb666", WordRounding::Truncate, false, 50u << 18 | 25u << 10 | 12u << 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.rounding == WordRounding::Nearest ? " rounded" : " truncated"));
+        ColourChoices choices;
+        choices.rounding = c.rounding;
+        choices.blueFirst = c.bgr;
+        RowConverter converter(choices, *findPixelFormat(c.format), 1);
+        const std::uint8_t pixel[] = {200, 100, 50, 255};
+        std::uint32_t value = 0;
+        converter.convert(pixel, &value, nullptr);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST(PixelWordsTest, AlphaCompositedKeptOrKeyed)
 {
     const Color24 white = makeColor24(255, 255, 255);

@@ -3,7 +3,7 @@
 #include "picture/decode/picture_decoder.h"
 #include "picture/output/png_writer.h"
 #include "picture/forms/form_traits.h"
-#include "picture/pixels/row_encoder.h"
+#include "picture/pixels/stride_packer.h"
 
 #include <memory>
 #include <vector>
@@ -34,9 +34,7 @@ public:
             return;
         converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
         writer = makeFormWriter(choices.form, description);
-        values.resize(shape.width);
-        if (description.alpha)
-            alpha.resize(shape.width);
+        packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
         writer->begin(text);
         if (preview != nullptr) {
             previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
@@ -44,12 +42,13 @@ public:
         }
     }
 
-    // Each frame is dithered afresh, as its own picture.
+    // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
         if (!converter)
             return;
         if (!frameTimes.empty()) {
+            finishStrides();
             earlierCollisions += converter->keyCollisions();
             converter = std::make_unique<RowConverter>(choices.colour, description.format, description.shape.width);
         }
@@ -60,12 +59,12 @@ public:
     {
         if (!converter)
             return;
-        converter->convert(rgba, values.data(), description.alpha ? alpha.data() : nullptr);
-        packed.clear();
-        encodeRows(description.format, values, description.shape.width, packed);
-        writer->row(packed, description.alpha ? alpha.data() : nullptr, text);
+        std::uint32_t* values = packer->nextValues();
+        converter->convert(rgba, values, packer->nextAlpha());
         if (previewWriter)
-            addPreviewRow(rgba);
+            addPreviewRow(rgba, values);
+        if (packer->rowDone())
+            writer->stride(packer->packed(), packer->alpha(), text);
         if (text.size() >= HandOutSize)
             handOut();
     }
@@ -74,6 +73,7 @@ public:
     {
         if (!writer)
             return;
+        finishStrides();
         if (!frameTimes.empty())
             writer->setFrameTimes(frameTimes);
         writer->end(text);
@@ -91,7 +91,13 @@ public:
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
-    void addPreviewRow(const std::uint8_t* rgba)
+    void finishStrides()
+    {
+        if (packer->finish())
+            writer->stride(packer->packed(), packer->alpha(), text);
+    }
+
+    void addPreviewRow(const std::uint8_t* rgba, const std::uint32_t* values)
     {
         const ColourChoices& colour = choices.colour;
         const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
@@ -117,9 +123,7 @@ private:
     OutputDescription description;
     std::unique_ptr<RowConverter> converter;
     std::unique_ptr<FormWriter> writer;
-    std::vector<std::uint32_t> values;   // the row's pixels in the format's channels
-    std::string packed;                  // and packed into its bytes
-    std::vector<std::uint8_t> alpha;
+    std::unique_ptr<StridePacker> packer;
     std::string text;
     std::vector<std::uint32_t> frameTimes;
     std::uint64_t earlierCollisions = 0;

@@ -95,7 +95,7 @@ public:
 
     // Each word is its pixel's stored bytes read high byte first: color565()'s word, or in
     // the little-endian format that word's bytes swapped.
-    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
         if (asBytes) {
             for (char byte : packed)
@@ -106,7 +106,7 @@ public:
                 lines.addHex(out, bytesAsNumber(packed.substr(at, pixelBytes), false), static_cast<int>(pixelBytes * 2));
         }
         lines.finish(out);
-        alpha.add(alphaRow, description.shape.width);
+        alpha.add(alphaRows);
         arrayBytes += packed.size();
     }
 

@@ -5,6 +5,7 @@
 #include "picture/pixels/pixel_format.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +38,7 @@ std::string commentSafe(std::string_view text);
 // The alpha bytes of every row so far, for the forms that put them after all the words.
 class AlphaPlane {
 public:
-    void add(const std::uint8_t* alpha, std::uint32_t width)
-    {
-        if (alpha != nullptr)
-            plane.insert(plane.end(), alpha, alpha + width);
-    }
+    void add(std::span<const std::uint8_t> alpha) { plane.insert(plane.end(), alpha.begin(), alpha.end()); }
     const std::vector<std::uint8_t>& bytes() const { return plane; }
 
 private:

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,9 @@ class FormWriter {
 public:
     virtual ~FormWriter() = default;
     virtual void begin(std::string& out) = 0;
-    // One row's pixels packed in the description's format (strideBytes() of them); `alpha`
-    // is null unless the description asks for alpha.
-    virtual void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) = 0;
+    // One stride, a row or for a page format 8 rows, packed in the description's format
+    // (strideBytes() of them), and its rows' alpha bytes: none unless the description asks.
+    virtual void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) = 0;
     virtual void end(std::string& out) = 0;
 
     // An animation's frames, one after another in the words, and how long each is shown:

@@ -72,10 +72,10 @@ void appendLittleEndian16(std::string& out, unsigned value)
 class Lvgl9Data {
 public:
     explicit Lvgl9Data(const OutputDescription& description) : description(description) {}
-    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out)
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out)
     {
         out.append(packed);
-        alpha.add(alphaRow, description.shape.width);
+        alpha.add(alphaRows);
     }
     void alphaPlane(std::string& out) { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
 
@@ -97,7 +97,7 @@ public:
         appendLittleEndian16(out, static_cast<unsigned>(strideBytes(description.format, description.shape.width)));
         appendLittleEndian16(out, 0);   // reserved
     }
-    void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) override { data.row(packed, alpha, out); }
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override { data.stride(packed, alpha, out); }
     void end(std::string& out) override { data.alphaPlane(out); }
 
 private:
@@ -120,10 +120,10 @@ public:
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
     }
-    void row(std::string_view packed, const std::uint8_t* alpha, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
     {
         bytes.clear();
-        data.row(packed, alpha, bytes);
+        data.stride(packed, alpha, bytes);
         appendByteItems(out, bytes, lines);
         lines.finish(out);
     }
@@ -162,10 +162,10 @@ class Lvgl8Writer : public FormWriter {
 public:
     explicit Lvgl8Writer(const OutputDescription& description) : description(description) {}
     void begin(std::string& out) override { out += lvglOpening(description, "LVGL 8"); }
-    void row(std::string_view packed, const std::uint8_t* alpha, std::string&) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string&) override
     {
         pixels.append(packed);
-        this->alpha.add(alpha, description.shape.width);
+        this->alpha.add(alpha);
     }
     void end(std::string& out) override
     {

@@ -8,10 +8,10 @@ class RawWriter : public FormWriter {
 public:
     explicit RawWriter(const OutputDescription& description) : description(description) {}
     void begin(std::string&) override {}
-    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
         out.append(packed);
-        alpha.add(alphaRow, description.shape.width);
+        alpha.add(alphaRows);
     }
     void end(std::string& out) override { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
 
@@ -76,11 +76,11 @@ public:
         }
         out += "DATA = (\n";
     }
-    void row(std::string_view packed, const std::uint8_t* alphaRow, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
         for (char byte : packed)
             literal.add(out, static_cast<std::uint8_t>(byte));
-        alpha.add(alphaRow, description.shape.width);
+        alpha.add(alphaRows);
     }
     void end(std::string& out) override
     {

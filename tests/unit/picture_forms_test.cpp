@@ -75,7 +75,7 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
         auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
         std::string out;
         writer->begin(out);
-        writer->row(packed, c.alpha ? alpha : nullptr, out);
+        writer->stride(packed, c.alpha ? std::span<const std::uint8_t>(alpha) : std::span<const std::uint8_t>(), out);
         writer->end(out);
         EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), c.expected);
     }

@@ -4,11 +4,13 @@
 #include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
+#include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
 #include "picture/output/raw_words.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -35,15 +37,27 @@ constexpr const char* Description =
     "takes, with the same words as the QUORVEL colour picker: rounded to the nearest level,\n"
     "or truncated as the display libraries' color565() does.\n";
 
-constexpr const char* Footer =
-    "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
-    "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
-    "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
-    "is named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or NAME.bin) and the folder\n"
-    "is made if missing.\n"
-    "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
-    "written, 2 for a usage error.\n"
-    "See quorvel-image(1) for the forms and which one each display library takes.";
+// The files' names in a folder, each extension once in the forms' order: "NAME.h, ... or NAME.bin".
+std::string outputNamesText()
+{
+    std::vector<std::string> names;
+    for (const FormTraits& traits : formTraits())
+        if (const std::string name = "NAME" + std::string(traits.extension); std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    return listInWords(names);
+}
+
+std::string footer()
+{
+    return "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
+           "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
+           "One picture goes to standard output without -o; several need -o DIR/, where each output\n"
+           "is named after its picture (" + outputNamesText() + ") and the folder\n"
+           "is made if missing.\n"
+           "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
+           "written, 2 for a usage error.\n"
+           "See quorvel-image(1) for the forms and which one each display library takes.";
+}
 
 bool isFolder(const std::string& path)
 {
@@ -96,7 +110,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     ImageOptions& options = result.options;
     ColourChoices& colour = options.choices.colour;
     CLI::App app(Description, ImageCommandName);
-    app.footer(Footer);
+    app.footer(footer());
     app.formatter(std::make_shared<UsageFormatter>(Usage));
     app.set_version_flag("--version", std::string(ImageCommandName) + " " + QUORVEL_VERSION, "Print the version and exit");
 

@@ -58,3 +58,11 @@ std::uint32_t bytesAsNumber(std::string_view bytes, bool lowFirst)
     }
     return number;
 }
+
+std::string listInWords(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t index = 0; index < items.size(); ++index)
+        text.append(index == 0 ? "" : index + 1 == items.size() ? " or " : ", ").append(items[index]);
+    return text;
+}

@@ -32,6 +32,9 @@ private:
     int onLine = 0;
 };
 
+// Items as a sentence lists them: "c, bytes or raw".
+std::string listInWords(const std::vector<std::string>& items);
+
 // Text for a one-line comment: line ends and other control characters become '?'.
 std::string commentSafe(std::string_view text);
 

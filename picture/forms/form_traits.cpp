@@ -1,6 +1,7 @@
 #include "picture/forms/form_traits.h"
 
 #include "picture/forms/c_forms.h"
+#include "picture/forms/form_text.h"
 #include "picture/forms/lvgl_forms.h"
 #include "picture/forms/plain_forms.h"
 
@@ -48,14 +49,11 @@ const FormTraits* findForm(std::string_view name)
 
 std::string formNamesText(bool framesOnly)
 {
-    std::vector<std::string_view> names;
+    std::vector<std::string> names;
     for (const FormTraits& traits : Forms)
         if (!framesOnly || traits.holdsFrames)
-            names.push_back(traits.name);
-    std::string text;
-    for (std::size_t index = 0; index < names.size(); ++index)
-        text.append(index == 0 ? "" : index + 1 == names.size() ? " or " : ", ").append(names[index]);
-    return text;
+            names.emplace_back(traits.name);
+    return listInWords(names);
 }
 
 const PixelFormat& pixelFormatFor(OutputForm form, bool otherByteOrder)

@@ -1,8 +1,8 @@
 #include "picture/picture_conversion.h"
 
 #include "picture/decode/picture_decoder.h"
-#include "picture/output/png_writer.h"
 #include "picture/forms/form_traits.h"
+#include "picture/output/png_writer.h"
 #include "picture/pixels/stride_packer.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // How long the row encoder takes to pack a 3840x2160 picture, row by row as the program
 // will hand rows over, in each of a few formats: the median of 9 rounds, in milliseconds.
 // Not a test: it prints figures (bench/row-encoder-results.md has the last ones).
-#include "picture/row_encoder.h"
+#include "picture/pixels/row_encoder.h"
 
 #include <algorithm>
 #include <chrono>

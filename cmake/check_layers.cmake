@@ -4,22 +4,22 @@
 # each lists the layers of ours it may include besides itself.
 cmake_minimum_required(VERSION 3.25)
 # The program sees the desktop through platform.h alone, never a toolkit of its own choosing.
-set(may_use_app                  picker info colour image platform/platform.h)
-set(may_use_picker               colour image platform/platform.h)
-set(may_use_info                 colour image platform/platform.h)
+set(may_use_app                  picker info colour palette platform/platform.h)
+set(may_use_picker               colour palette platform/platform.h)
+set(may_use_info                 colour palette platform/platform.h)
 # quorvel-convert talks to the X server itself and shares only its plain helpers;
 # quorvel-image needs no X at all.
-set(may_use_convert              cli colour image text platform/x11)
+set(may_use_convert              cli colour palette text platform/x11)
 set(may_use_picture              cli colour text)
 set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_text                 "")
-set(may_use_image                colour)
+set(may_use_palette              colour)
 set(may_use_platform/platform.h  "")
 set(may_use_platform/fltk        platform/platform.h platform/x11 text)
 set(may_use_platform/headless    platform/platform.h)
 set(may_use_platform/x11         text)
-set(may_use_packaging            image)
+set(may_use_packaging            palette)
 
 # The layer of a path inside the source tree: platform/<sub-folder or header>, else the top folder.
 function(layer_of path result)
@@ -34,7 +34,7 @@ set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/cli/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
      "${SOURCE_DIR}/picker/*.[hc]*" "${SOURCE_DIR}/info/*.[hc]*" "${SOURCE_DIR}/colour/*.[hc]*"
-     "${SOURCE_DIR}/image/*.[hc]*" "${SOURCE_DIR}/text/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
+     "${SOURCE_DIR}/palette/*.[hc]*" "${SOURCE_DIR}/text/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 foreach(source IN LISTS sources)
   layer_of("${source}" own)

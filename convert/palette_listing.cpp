@@ -1,6 +1,6 @@
 #include "convert/palette_listing.h"
 
-#include "image/palette.h"
+#include "palette/palette.h"
 
 void listPalette(ColourWriter& writer, const OutputChoice& choice)
 {

@@ -1,7 +1,7 @@
 #include "info/info_window.h"
 
 #include "build_settings.h"
-#include "image/app_icon.h"
+#include "palette/app_icon.h"
 #include "info/info_window_layout.h"
 #include "platform/platform.h"
 

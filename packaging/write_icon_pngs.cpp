@@ -1,6 +1,6 @@
 // Build-time tool: writes the application icon in each of its sizes as
 // <directory>/<size>x<size>/apps/quorvel.png, laid out as the hicolor icon theme expects.
-#include "image/app_icon.h"
+#include "palette/app_icon.h"
 #include "packaging/png_encoder.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // Pure arithmetic over client coordinates; no state of its own.
 #pragma once
 
-#include "image/palette.h"
+#include "palette/palette.h"
 
 // 1-based cell along one axis for a pointer coordinate, or `previous` where none matches:
 // 0..649 -> v / 13 + 1, 650..663 -> 50, -1 and 664.. -> previous.

@@ -1,6 +1,6 @@
 #include "picker/main_window.h"
 
-#include "image/app_icon.h"
+#include "palette/app_icon.h"
 #include "picker/main_window_layout.h"
 #include "platform/platform.h"
 

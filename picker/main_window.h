@@ -4,7 +4,7 @@
 #pragma once
 
 #include "colour/readout.h"
-#include "image/raster.h"
+#include "palette/raster.h"
 #include "picker/picker_state.h"
 
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "colour/color24.h"
 #include "colour/formats.h"
 #include "colour/readout.h"
-#include "image/raster.h"
+#include "palette/raster.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "picker/swatch_grid.h"
 
-#include "image/palette.h"
+#include "palette/palette.h"
 
 // Before the first pick this stands in for the block under a marker that does not exist yet.
 static constexpr int InitialBackupSide = 10;

@@ -4,10 +4,13 @@
 #include "cli/parse_or_stop.h"
 #include "cli/usage_formatter.h"
 #include "colour/colour_input.h"
-#include "picture/raw_words.h"
+#include "picture/forms/form_text.h"
+#include "picture/forms/form_traits.h"
+#include "picture/output/raw_words.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -15,11 +18,13 @@
 
 namespace {
 
-const std::map<std::string, OutputForm> FormNames = {
-    {"c", OutputForm::C},         {"bytes", OutputForm::Bytes}, {"raw", OutputForm::Raw},
-    {"micropython", OutputForm::MicroPython}, {"lvgl9", OutputForm::Lvgl9}, {"lvgl9-bin", OutputForm::Lvgl9Bin},
-    {"lvgl8", OutputForm::Lvgl8},
-};
+std::map<std::string, OutputForm> formNames()
+{
+    std::map<std::string, OutputForm> names;
+    for (const FormTraits& traits : formTraits())
+        names.emplace(traits.name, traits.form);
+    return names;
+}
 
 const std::map<std::string, Dithering> DitheringNames = {
     {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
@@ -32,16 +37,28 @@ constexpr const char* Description =
     "takes, with the same words as the QUORVEL colour picker: rounded to the nearest level,\n"
     "or truncated as the display libraries' color565() does.\n";
 
-constexpr const char* Footer =
-    "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
-    "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
-    "One picture goes to standard output without -o. Several go into one file with -o FILE\n"
-    "(c, bytes, lvgl9 and lvgl8: each picture's arrays, then a table of them by name), or with\n"
-    "-o DIR/ each into its own, named after its picture (NAME.h, NAME.c, NAME.py, NAME.raw or\n"
-    "NAME.bin) in the folder, made if missing.\n"
-    "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
-    "written, 2 for a usage error.\n"
-    "See quorvel-image(1) for the forms and which one each display library takes.";
+// The files' names in a folder, each extension once in the forms' order: "NAME.h, ... or NAME.bin".
+std::string outputNamesText()
+{
+    std::vector<std::string> names;
+    for (const FormTraits& traits : formTraits())
+        if (const std::string name = "NAME" + std::string(traits.extension); std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    return listInWords(names);
+}
+
+std::string footer()
+{
+    return "Colours for --background and --key in any form quorvel-convert reads: #RRGGBB, #RGB,\n"
+           "R,G,B, rgb(), hsl(), a CSS colour name, or an RGB565 word as 0xWWWW or 0-65535.\n"
+           "One picture goes to standard output without -o. Several go into one file with -o FILE\n"
+           "(" + severalInOneFileText() + ": each picture's arrays, then a table of them by name), or\n"
+           "with -o DIR/ each into its own, named after its picture (" + outputNamesText() + ")\n"
+           "in the folder, made if missing.\n"
+           "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
+           "written, 2 for a usage error.\n"
+           "See quorvel-image(1) for the forms and which one each display library takes.";
+}
 
 bool isFolder(const std::string& path)
 {
@@ -85,7 +102,7 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
         if (const auto [place, added] = pictureOfName.emplace(job.name, picture); !added)
             return "two outputs named '" + job.name + "' (" + place->second + " and " + picture +
                    "): convert one of them in a run of its own with -o FILE and --name, or rename a picture";
-        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(fileExtension(options.choices.form));
+        const std::string extension = options.rawIn.width != 0 ? ".png" : std::string(traitsOf(options.choices.form).extension);
         // The file keeps the picture's name, as a build rule's pattern expects: icon-01.png -> icon-01.h;
         // standard input has none, so its file takes the array's.
         const bool fromInput = picture == StandardInputName;
@@ -104,19 +121,21 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     ImageOptions& options = result.options;
     ColourChoices& colour = options.choices.colour;
     CLI::App app(Description, ImageCommandName);
-    app.footer(Footer);
+    app.footer(footer());
     app.formatter(std::make_shared<UsageFormatter>(Usage));
     app.set_version_flag("--version", std::string(ImageCommandName) + " " + QUORVEL_VERSION, "Print the version and exit");
 
     std::vector<std::string> pictures;
-    std::string output, name, formName = "c", ditheringName = "none", background, key;
+    std::string output, name, formName(formTraits().front().name), ditheringName = "none", background, key;
     bool truncate = false;
     app.add_option("-o,--output", output, "Write to FILE, or into the folder DIR/ (one file for each picture)")
         ->option_text("FILE|DIR/");
-    CLI::Option* formatOption =
-        app.add_option("--format", formName, "c (default), bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8")
-            ->option_text("FORM")
-            ->check(CLI::IsMember(FormNames, CLI::ignore_case));
+    const std::map<std::string, OutputForm> FormNames = formNames();
+    std::string formsHelp = formNamesText(false);
+    formsHelp.insert(formTraits().front().name.size(), " (default)");
+    CLI::Option* formatOption = app.add_option("--format", formName, formsHelp)
+                                    ->option_text("FORM")
+                                    ->check(CLI::IsMember(FormNames, CLI::ignore_case));
     app.add_option("--depfile", options.depfile,
                    "Also write FILE: the outputs' dependencies on the pictures, for Make and Ninja")
         ->option_text("FILE");
@@ -175,15 +194,16 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!name.empty())
         if (std::string problem = cNameProblem(name); !problem.empty())
             return usageError("--name: " + problem);
-    if (options.choices.allFrames && !holdsFrames(options.choices.form))
-        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use c, bytes, raw or micropython");
+    const FormTraits& form = traitsOf(options.choices.form);
+    if (options.choices.allFrames && !form.holdsFrames)
+        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use " + formNamesText(true));
     if (!rawSize.empty() && formatOption->count() > 0)
         return usageError("--raw-in writes PNG pictures only; --format " + CLI::detail::to_lower(formName) +
                           " is for turning pictures into words");
     if (options.choices.allFrames && (!options.preview.empty() || !rawSize.empty()))
         return usageError("--frames goes with neither --preview nor --raw-in");
-    if (options.choices.form == OutputForm::Lvgl8 && options.choices.swapBytes)
-        return usageError("--swap: lvgl8 already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
+    if (form.holdsBothOrders && options.choices.swapBytes)
+        return usageError("--swap: " + std::string(form.name) + " already holds both byte orders, for LV_COLOR_16_SWAP 0 and 1");
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");

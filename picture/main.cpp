@@ -4,10 +4,10 @@
 // go through) or all into one file, write the depfile, and end with a status that says
 // whether all of them went through.
 #include "picture/command_line.h"
-#include "picture/depfile.h"
-#include "picture/output_clash.h"
-#include "picture/output_file.h"
-#include "picture/raw_words.h"
+#include "picture/output/depfile.h"
+#include "picture/output/output_clash.h"
+#include "picture/output/output_file.h"
+#include "picture/output/raw_words.h"
 #include "text/terminal_text.h"
 
 #include <cerrno>

@@ -1,7 +1,9 @@
 #include "picture/picture_conversion.h"
 
-#include "picture/picture_decoder.h"
-#include "picture/png_writer.h"
+#include "picture/decode/picture_decoder.h"
+#include "picture/forms/form_traits.h"
+#include "picture/output/png_writer.h"
+#include "picture/pixels/stride_packer.h"
 
 #include <memory>
 #include <vector>
@@ -18,8 +20,8 @@ public:
     {
         description.name = name;
         description.origin = origin;
+        description.format = pixelFormatFor(choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
-        description.swapBytes = choices.swapBytes;
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
     }
@@ -27,14 +29,12 @@ public:
     void begin(PictureShape shape) override
     {
         description.shape = shape;
-        problem = formProblem(choices.form, shape);
+        problem = formProblem(choices.form, description.format, shape);
         if (!problem.empty())
             return;
-        converter = std::make_unique<RowConverter>(choices.colour, shape.width);
+        converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
         writer = makeFormWriter(choices.form, description);
-        words.resize(shape.width);
-        if (description.alpha)
-            alpha.resize(shape.width);
+        packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
         writer->begin(text);
         if (preview != nullptr) {
             previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
@@ -42,14 +42,15 @@ public:
         }
     }
 
-    // Each frame is dithered afresh, as its own picture.
+    // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
         if (!converter)
             return;
         if (!frameTimes.empty()) {
+            finishStrides();
             earlierCollisions += converter->keyCollisions();
-            converter = std::make_unique<RowConverter>(choices.colour, description.shape.width);
+            converter = std::make_unique<RowConverter>(choices.colour, description.format, description.shape.width);
         }
         frameTimes.push_back(milliseconds);
     }
@@ -58,10 +59,12 @@ public:
     {
         if (!converter)
             return;
-        converter->convert(rgba, words.data(), description.alpha ? alpha.data() : nullptr);
-        writer->row(words.data(), description.alpha ? alpha.data() : nullptr, text);
+        std::uint32_t* values = packer->nextValues();
+        converter->convert(rgba, values, packer->nextAlpha());
         if (previewWriter)
-            addPreviewRow(rgba);
+            addPreviewRow(rgba, values);
+        if (packer->rowDone())
+            writer->stride(packer->packed(), packer->alpha(), text);
         if (text.size() >= HandOutSize)
             handOut();
     }
@@ -70,6 +73,7 @@ public:
     {
         if (!writer)
             return;
+        finishStrides();
         if (!frameTimes.empty())
             writer->setFrameTimes(frameTimes);
         writer->end(text);
@@ -87,13 +91,20 @@ public:
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
-    void addPreviewRow(const std::uint8_t* rgba)
+    void finishStrides()
+    {
+        if (packer->finish())
+            writer->stride(packer->packed(), packer->alpha(), text);
+    }
+
+    void addPreviewRow(const std::uint8_t* rgba, const std::uint32_t* values)
     {
         const ColourChoices& colour = choices.colour;
         const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
         for (std::uint32_t x = 0; x < description.shape.width; ++x) {
-            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : words[x] == keyWord ? 0 : 255;
-            widenWord(words[x], colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
+            const auto word = static_cast<std::uint16_t>(values[x]);
+            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : word == keyWord ? 0 : 255;
+            widenWord(word, colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
         }
         previewWriter->row(previewRow.data());
     }
@@ -112,8 +123,7 @@ private:
     OutputDescription description;
     std::unique_ptr<RowConverter> converter;
     std::unique_ptr<FormWriter> writer;
-    std::vector<std::uint16_t> words;
-    std::vector<std::uint8_t> alpha;
+    std::unique_ptr<StridePacker> packer;
     std::string text;
     std::vector<std::uint32_t> frameTimes;
     std::uint64_t earlierCollisions = 0;

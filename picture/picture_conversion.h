@@ -2,9 +2,9 @@
 // and written in the chosen form, the form's text handed out in large pieces as it grows.
 #pragma once
 
-#include "picture/form_writer.h"
-#include "picture/picture_budget.h"
-#include "picture/pixel_words.h"
+#include "picture/forms/form_writer.h"
+#include "picture/decode/picture_budget.h"
+#include "picture/pixels/pixel_words.h"
 
 #include <cstdio>
 #include <functional>
@@ -15,7 +15,7 @@
 struct ConversionChoices {
     ColourChoices colour;
     OutputForm form = OutputForm::C;
-    bool swapBytes = false;
+    bool swapBytes = false;   // the other byte order than the form's own (--swap)
     std::uint64_t maxPixels = DefaultMaxPixels;
     bool allFrames = false;   // every frame of an animation, one after another
 };

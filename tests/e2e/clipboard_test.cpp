@@ -189,7 +189,7 @@ TEST_F(ClipboardTest, OffersTextTargetsAndRefusesOthers)
         SCOPED_TRACE(target);
         EXPECT_NE(std::find(offered->begin(), offered->end(), target), offered->end());
     }
-    for (const char* target : {"image/png", "text/html", "QUORVEL_NO_SUCH_TARGET"}) {
+    for (const char* target : {"palette/png", "text/html", "QUORVEL_NO_SUCH_TARGET"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(client.convert(target).outcome, SelectionReply::Outcome::Refused);
     }
@@ -220,7 +220,7 @@ TEST_F(ClipboardTest, AnswersEachPartOfAMultipleRequest)
 {
     startOwner("Grüße €");
     ClipboardClient client(server.displayName);
-    const std::vector<std::optional<std::string>> parts = client.convertMultiple({"UTF8_STRING", "STRING", "image/png"});
+    const std::vector<std::optional<std::string>> parts = client.convertMultiple({"UTF8_STRING", "STRING", "palette/png"});
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0], "Grüße €");
     EXPECT_EQ(parts[1], "Gr\xFC\xDF" "e ?");
@@ -240,9 +240,9 @@ TEST_F(ClipboardTest, MultipleRequestIsAnsweredWholeAndFailedPairsAreReportedAsF
     const long noSuchAtom = 0x1FFFFFF0;
     const auto utf8 = static_cast<long>(client.atomNamed("UTF8_STRING"));
     const auto good = static_cast<long>(client.atomNamed("QUORVEL_TEST_GOOD_PART"));
-    const auto answered = client.multipleAnswer({utf8, noSuchAtom, utf8, good, static_cast<long>(client.atomNamed("image/png")), good});
+    const auto answered = client.multipleAnswer({utf8, noSuchAtom, utf8, good, static_cast<long>(client.atomNamed("palette/png")), good});
     ASSERT_TRUE(answered);
-    EXPECT_EQ(*answered, (std::vector<long>{utf8, None, utf8, good, static_cast<long>(client.atomNamed("image/png")), None}));
+    EXPECT_EQ(*answered, (std::vector<long>{utf8, None, utf8, good, static_cast<long>(client.atomNamed("palette/png")), None}));
 }
 
 // 20,000 pairs of the text in one request ask for 1.2 GB of properties, at once or, by INCR,

@@ -1,6 +1,6 @@
 #include "expected_grid.h"
 
-#include "image/palette.h"
+#include "palette/palette.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -4,7 +4,7 @@
 // Input comes through XTest on the test's own connection, as a user's would.
 #include <gtest/gtest.h>
 
-#include "image/raster.h"
+#include "palette/raster.h"
 #include "platform/platform.h"
 #include "screen.h"
 #include "standard_error_capture.h"

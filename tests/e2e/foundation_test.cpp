@@ -5,7 +5,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "close_requests.h"
 #include "expected_grid.h"
 #include "picker_run.h"

@@ -1,7 +1,7 @@
 // The row encoder against MicroPython's own framebuf (its WebAssembly port under node): the
 // pixels drawn with FrameBuffer.pixel in each framebuf format come out as the encoder's
 // bytes, and pixel() over the encoder's bytes reads back the values drawn.
-#include "picture/row_encoder.h"
+#include "picture/pixels/row_encoder.h"
 
 #include "command_run.h"
 

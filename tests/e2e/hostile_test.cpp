@@ -9,7 +9,7 @@
 #include "close_requests.h"
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "picker_fixture.h"
 #include "program_sentinel.h"
 #include "picker_run.h"
@@ -123,7 +123,7 @@ TEST_F(HostileTest, RequestorsAskingForUnknownTargetsOrVanishingMidTransferDoNot
         ASSERT_TRUE(closed.beginIncrAndStall());
     }
     // MULTIPLE without the list of pairs it needs is as unanswerable as an unknown target.
-    for (const char* target : {"image/png", "text/html", "QUORVEL_NO_SUCH_TARGET", "PIXMAP", "MULTIPLE"}) {
+    for (const char* target : {"palette/png", "text/html", "QUORVEL_NO_SUCH_TARGET", "PIXMAP", "MULTIPLE"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(peer.convert(target).outcome, SelectionReply::Outcome::Refused);
     }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "drag_source.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "picker_fixture.h"
 #include "platform/platform.h"
 #include "reference_formats.h"

@@ -1,7 +1,7 @@
 #include "picker_fixture.h"
 
 #include "expected_grid.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "x_input.h"
 
 #include <X11/keysym.h>

@@ -4,7 +4,7 @@
 // picker_controls.h.
 #pragma once
 
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "info/info_window_layout.h"
 #include "picker/main_window_layout.h"
 #include "screen.h"

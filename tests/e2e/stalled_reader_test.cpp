@@ -6,7 +6,7 @@
 // GoogleTest first: Xlib defines None and Bool as macros, which its own names would hit.
 #include <gtest/gtest.h>
 
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "picker_fixture.h"
 #include "process_activity.h"
 #include "reference_formats.h"

@@ -3,7 +3,7 @@
 // picture file, read through the same decoders from memory. Looks for crashes, leaks and
 // undefined behaviour in our code and in the libraries as we drive them; and checks that a
 // picture that went through gave a raw output of two bytes a pixel.
-#include "picture/orientation.h"
+#include "picture/decode/orientation.h"
 #include "picture/picture_conversion.h"
 
 #include <cstdio>

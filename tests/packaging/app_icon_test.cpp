@@ -1,5 +1,5 @@
-#include "image/app_icon.h"
-#include "image/palette.h"
+#include "palette/app_icon.h"
+#include "palette/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Channel levels of 1-8 bits: the same levels as the RGB565 words for 5 and 6 bits, the
 // rounding and truncating formulas for every bit count, widening back, and grey as Pillow.
-#include "picture/channel_levels.h"
+#include "picture/pixels/channel_levels.h"
 
 #include <gtest/gtest.h>
 

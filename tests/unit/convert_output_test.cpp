@@ -4,7 +4,7 @@
 #include "convert/colour_output.h"
 #include "convert/palette_listing.h"
 #include "convert/screen_colour.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 
 #include <gtest/gtest.h>
 

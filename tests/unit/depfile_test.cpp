@@ -1,7 +1,7 @@
 // The dependency file's text, name by name. Expected lines are written by hand from GCC's
 // -MD rules (libcpp's mkdeps.cc): a space, tab or '#' takes a backslash and doubles the
 // backslashes before it, '$' becomes "$$"; ':' is escaped as Make, Ninja and CMake read it.
-#include "picture/depfile.h"
+#include "picture/output/depfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/palette.h"
+#include "palette/palette.h"
 
 #include <gtest/gtest.h>
 

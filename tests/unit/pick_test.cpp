@@ -1,6 +1,6 @@
 #include "control_numbers.h"
 #include "picker/grid_geometry.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "program_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What --max-pixels lets a picture cost, against sums worked by hand: 2^26 pixels allow
 // 512 MiB held at once, a row costs 64 bytes a pixel of its width, and no sum wraps round.
-#include "picture/picture_budget.h"
+#include "picture/decode/picture_budget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // The parts of the output forms a reader cannot see by compiling them: names made from file
 // names, the outputs' file names, LVGL's binary header byte by byte, the size limits, and
 // EXIF orientation.
-#include "picture/form_writer.h"
-#include "picture/orientation.h"
+#include "picture/forms/form_traits.h"
+#include "picture/pixels/row_encoder.h"
+#include "picture/decode/orientation.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
     // the words and, for RGB565A8, the alpha plane. Formats from LVGL 9's lv_color_format_t
     // (src/misc/lv_color.h): RGB565 0x12 low byte first, RGB565A8 0x14, RGB565_SWAPPED 0x1B high
     // byte first (as LVGL's scripts/LVGLImage.py unpacks it: data[2i] << 8 | data[2i + 1]).
-    const std::uint16_t words[] = {0xF800, 0x07E0, 0x1234};
+    const std::uint32_t words[] = {0xF800, 0x07E0, 0x1234};
     const std::uint8_t alpha[] = {0xFF, 0x80, 0x00};
     struct Case { const char* what; bool alpha; bool swap; std::vector<std::uint8_t> expected; };
     const Case cases[] = {
@@ -68,11 +69,13 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OutputDescription description{"x", {3, 1}, c.alpha, c.swap, "", {}};
+        OutputDescription description{"x", {3, 1}, pixelFormatFor(OutputForm::Lvgl9Bin, c.swap), c.alpha, "", {}};
+        std::string packed;
+        encodeRows(description.format, words, 3, packed);
         auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);
         std::string out;
         writer->begin(out);
-        writer->row(words, c.alpha ? alpha : nullptr, out);
+        writer->stride(packed, c.alpha ? std::span<const std::uint8_t>(alpha) : std::span<const std::uint8_t>(), out);
         writer->end(out);
         EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), c.expected);
     }
@@ -80,12 +83,55 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
 
 TEST(PictureFormsTest, LvglSizeLimits)
 {
-    EXPECT_EQ(formProblem(OutputForm::Lvgl8, {2047, 2047}), "");
-    EXPECT_NE(formProblem(OutputForm::Lvgl8, {2048, 1}), "");
-    EXPECT_NE(formProblem(OutputForm::Lvgl8, {1, 2048}), "");
-    EXPECT_EQ(formProblem(OutputForm::Lvgl9Bin, {32767, 65535}), "");
-    EXPECT_NE(formProblem(OutputForm::Lvgl9, {32768, 1}), "");
-    EXPECT_EQ(formProblem(OutputForm::C, {100000, 100000}), "");
+    // LVGL 8's header has 11-bit sides; LVGL 9's 16-bit sides and a 16-bit stride, so at two
+    // bytes a pixel at most 32767 pixels a row.
+    struct Case { OutputForm form; PictureShape shape; const char* problem; };
+    const Case cases[] = {
+        {OutputForm::Lvgl8, {2047, 2047}, ""},
+        {OutputForm::Lvgl8, {2048, 1}, "is 2048x1, larger than LVGL 8's images allow (2047 a side)"},
+        {OutputForm::Lvgl8, {1, 2048}, "is 1x2048, larger than LVGL 8's images allow (2047 a side)"},
+        {OutputForm::Lvgl9Bin, {32767, 65535}, ""},
+        {OutputForm::Lvgl9, {32768, 1}, "is 32768x1, larger than LVGL 9's images allow (32767 a side)"},
+        {OutputForm::Lvgl9Bin, {1, 65536}, "is 1x65536, larger than LVGL 9's images allow (32767 a side)"},
+        {OutputForm::C, {100000, 100000}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height));
+        for (bool swap : {false, true})
+            EXPECT_EQ(formProblem(c.form, pixelFormatFor(c.form, swap), c.shape), c.problem);
+    }
+}
+
+TEST(PictureFormsTest, EachFormsWordsInItsReadersByteOrder)
+{
+    // The panels take a word high byte first; LVGL 9 reads RGB565 (0x12) little-endian and
+    // RGB565_SWAPPED (0x1B) high byte first. --swap gives each form the other order.
+    struct Case { OutputForm form; bool swap; const char* format; std::uint8_t lvgl9Code; };
+    const Case cases[] = {
+        {OutputForm::C, false, "rgb565be", 0x1B},       {OutputForm::C, true, "rgb565le", 0x12},
+        {OutputForm::Raw, false, "rgb565be", 0x1B},     {OutputForm::MicroPython, true, "rgb565le", 0x12},
+        {OutputForm::Lvgl9, false, "rgb565le", 0x12},   {OutputForm::Lvgl9Bin, true, "rgb565be", 0x1B},
+        {OutputForm::Lvgl8, false, "rgb565le", 0x12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(traitsOf(c.form).name) + (c.swap ? " --swap" : ""));
+        const PixelFormat& format = pixelFormatFor(c.form, c.swap);
+        EXPECT_EQ(format.name, c.format);
+        EXPECT_EQ(format.lvgl9Code, c.lvgl9Code);
+    }
+}
+
+TEST(PictureFormsTest, FormNamesComeFromOneTable)
+{
+    EXPECT_EQ(formNamesText(false), "c, bytes, raw, micropython, lvgl9, lvgl9-bin or lvgl8");
+    EXPECT_EQ(formNamesText(true), "c, bytes, raw or micropython");
+    for (const FormTraits& traits : formTraits()) {
+        SCOPED_TRACE(traits.name);
+        ASSERT_NE(findForm(traits.name), nullptr);
+        EXPECT_EQ(findForm(traits.name)->form, traits.form);
+        EXPECT_EQ(&traitsOf(traits.form), &traits);
+    }
+    EXPECT_EQ(findForm("png"), nullptr);
 }
 
 namespace {

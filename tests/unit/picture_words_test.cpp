@@ -1,6 +1,6 @@
 // Pixels into words: the same word as the picker's wildcards, alpha composited, kept or
 // keyed, byte-independent channel order, and dithering judged by its properties.
-#include "picture/pixel_words.h"
+#include "picture/pixels/pixel_words.h"
 
 #include "colour/formats.h"
 #include "colour/readout.h"
@@ -14,14 +14,16 @@
 
 namespace {
 
+const PixelFormat& Rgb565 = *findPixelFormat("rgb565be");
+
 std::vector<std::uint16_t> convertRows(const ColourChoices& choices, std::uint32_t width, const std::vector<std::uint8_t>& rgba)
 {
-    RowConverter converter(choices, width);
+    RowConverter converter(choices, Rgb565, width);
     const std::size_t rows = rgba.size() / (std::size_t{width} * 4);
-    std::vector<std::uint16_t> words(std::size_t{width} * rows);
+    std::vector<std::uint32_t> values(std::size_t{width} * rows);
     for (std::size_t y = 0; y < rows; ++y)
-        converter.convert(rgba.data() + y * width * 4, words.data() + y * width, nullptr);
-    return words;
+        converter.convert(rgba.data() + y * width * 4, values.data() + y * width, nullptr);
+    return {values.begin(), values.end()};
 }
 
 std::vector<std::uint8_t> opaque(const std::vector<Color24>& colours)
@@ -79,6 +81,34 @@ TEST(PixelWordsTest, ChannelOrderAndRounding)
     }
 }
 
+TEST(PixelWordsTest, ChannelsTakeTheFormatsBitsAndPlaces)
+{
+    // 200,100,50 worked by hand. RGB332 rounded: red 7 * 200 / 255 = 5.49 -> 5, green 2.75 -> 3,
+    // blue 3 * 50 / 255 = 0.59 -> 1; truncated: 200 >> 5 = 6, 100 >> 5 = 3, 50 >> 6 = 0.
+    // RGB888 keeps each channel whole; RGB666 puts each 6-bit level at the top of its byte:
+    // rounded 63 * 200 / 255 = 49.4 -> 49, 24.7 -> 25, 12.4 -> 12; truncated 50, 25, 12.
+    struct Case { const char* format; WordRounding rounding; bool bgr; std::uint32_t value; };
+    const Case cases[] = {
+        {"rgb332", WordRounding::Nearest, false, 5u << 5 | 3u << 2 | 1u},
+        {"rgb332", WordRounding::Truncate, false, 6u << 5 | 3u << 2 | 0u},
+        {"rgb888be", WordRounding::Nearest, false, 0xC86432},
+        {"rgb888le", WordRounding::Truncate, true, 0x3264C8},
+        {"rgb666", WordRounding::Nearest, false, 49u << 18 | 25u << 10 | 12u << 2},
+        {"rgb666", WordRounding::Truncate, false, 50u << 18 | 25u << 10 | 12u << 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.rounding == WordRounding::Nearest ? " rounded" : " truncated"));
+        ColourChoices choices;
+        choices.rounding = c.rounding;
+        choices.blueFirst = c.bgr;
+        RowConverter converter(choices, *findPixelFormat(c.format), 1);
+        const std::uint8_t pixel[] = {200, 100, 50, 255};
+        std::uint32_t value = 0;
+        converter.convert(pixel, &value, nullptr);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST(PixelWordsTest, AlphaCompositedKeptOrKeyed)
 {
     const Color24 white = makeColor24(255, 255, 255);
@@ -102,8 +132,8 @@ TEST(PixelWordsTest, AlphaCompositedKeptOrKeyed)
         choices.keepAlpha = c.keep;
         if (c.keyed)
             choices.key = magenta;
-        RowConverter converter(choices, 1);
-        std::uint16_t word = 0;
+        RowConverter converter(choices, Rgb565, 1);
+        std::uint32_t word = 0;
         std::uint8_t alpha = 0;
         converter.convert(c.pixel.data(), &word, c.keep ? &alpha : nullptr);
         EXPECT_EQ(word, c.word);
@@ -119,8 +149,8 @@ TEST(PixelWordsTest, OpaquePixelsOnTheKeysWordAreCounted)
     choices.key = makeColor24(255, 0, 255);
     // 252,1,252 rounds to the key's word (31, 0, 31); the clear pixel has it on purpose.
     const std::vector<std::uint8_t> rgba = {252, 1, 252, 255, 0, 0, 0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
-    RowConverter converter(choices, 4);
-    std::uint16_t words[4];
+    RowConverter converter(choices, Rgb565, 4);
+    std::uint32_t words[4];
     converter.convert(rgba.data(), words, nullptr);
     EXPECT_EQ(converter.keyCollisions(), 2u);
 }

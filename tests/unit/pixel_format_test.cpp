@@ -1,6 +1,6 @@
 // The format table against the libraries that define each format, and the sizes computed
 // from a descriptor, with the refusal of a picture too large to hold.
-#include "picture/pixel_format.h"
+#include "picture/pixels/pixel_format.h"
 
 #include <gtest/gtest.h>
 

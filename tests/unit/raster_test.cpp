@@ -1,4 +1,4 @@
-#include "image/raster.h"
+#include "palette/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Pixel values into bytes, worked by hand for each layout and order, against the RGB565
 // words' own byte order and LVGL's in-memory ARGB8888 and ARGB8565.
-#include "picture/row_encoder.h"
+#include "picture/pixels/row_encoder.h"
 
-#include "picture/form_text.h"
+#include "picture/forms/form_text.h"
 
 #include <gtest/gtest.h>
 
@@ -146,15 +146,17 @@ TEST(RowEncoderTest, WholeBytePixelsInTheirByteOrder)
     }
 }
 
-TEST(RowEncoderTest, EveryRgb565WordInTheOrderTheFormsWriteIt)
+TEST(RowEncoderTest, EveryRgb565WordInBothByteOrders)
 {
     std::vector<std::uint32_t> words(0x10000);
     std::string highFirst;
     std::string lowFirst;
     for (std::uint32_t word = 0; word < words.size(); ++word) {
         words[word] = word;
-        appendWordBytes(highFirst, static_cast<std::uint16_t>(word), false);
-        appendWordBytes(lowFirst, static_cast<std::uint16_t>(word), true);
+        const char high = static_cast<char>(word >> 8);
+        const char low = static_cast<char>(word & 0xFF);
+        highFirst += {high, low};
+        lowFirst += {low, high};
     }
     std::string big;
     std::string little;

@@ -1,5 +1,5 @@
 // The palette image and the marker as plain pixels in the picker's state, no platform.
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "picker/pick.h"
 #include "picker/swatch_grid.h"
 

@@ -10,7 +10,7 @@
 #include "clipboard_client.h"
 #include "clipboard_watch.h"
 #include "close_requests.h"
-#include "image/palette.h"
+#include "palette/palette.h"
 #include "picker_run.h"
 #include "reference_formats.h"
 #include "text_typing.h"

@@ -1,0 +1,17 @@
+// The C headers: `c` (uint16_t words) and `bytes` (uint8_t, two per word), each with the
+// macros a drawing call needs (size, byte order, key), PROGMEM where the board has it, and a
+// NAME_alpha array with alpha. The arrays are static, so several files may include one header.
+#pragma once
+
+#include "picture/forms/form_writer.h"
+
+std::unique_ptr<FormWriter> makeWordsHeaderWriter(const OutputDescription& description);
+std::unique_ptr<FormWriter> makeBytesHeaderWriter(const OutputDescription& description);
+
+// The table after several pictures in one header: a quorvel_image (c) or quorvel_image_bytes
+// (bytes) for each, by name, and TABLE_find(name) to look one up.
+std::string wordsHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
+std::string bytesHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
+
+// The comment line, include guard and PROGMEM lines every C header of ours starts with.
+std::string cHeaderOpening(const OutputDescription& description, std::string_view what);

@@ -1,0 +1,59 @@
+// The output forms: a C header of words or bytes, raw bytes, a MicroPython module, LVGL 9's
+// C descriptor and binary file, LVGL 8's C descriptor. Each writes text or bytes into a string
+// the caller empties as it likes, row by row where the form allows. Pure: no files here.
+#pragma once
+
+#include "picture/decode/picture_rows.h"
+#include "picture/pixels/pixel_format.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class OutputForm { C, Bytes, Raw, MicroPython, Lvgl9, Lvgl9Bin, Lvgl8 };
+
+struct OutputDescription {
+    std::string name;       // a C identifier
+    PictureShape shape;
+    PixelFormat format;     // how the pixels are packed, byte order included
+    bool alpha = false;     // an 8-bit alpha plane besides the pixels
+    std::string origin;     // the source and options, for the comment at the top
+    std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
+};
+
+class FormWriter {
+public:
+    virtual ~FormWriter() = default;
+    virtual void begin(std::string& out) = 0;
+    // One stride, a row or for a page format 8 rows, packed in the description's format
+    // (strideBytes() of them), and its rows' alpha bytes: none unless the description asks.
+    virtual void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) = 0;
+    virtual void end(std::string& out) = 0;
+
+    // An animation's frames, one after another in the words, and how long each is shown:
+    // given before end(), for the forms that say so (c, bytes and micropython).
+    void setFrameTimes(std::vector<std::uint32_t> milliseconds) { frameTimes = std::move(milliseconds); }
+
+    // What a user should know about the output once end() has written it: it builds, but
+    // not everywhere.
+    const std::vector<std::string>& warnings() const { return warningTexts; }
+
+protected:
+    std::vector<std::uint32_t> frameTimes;
+    std::vector<std::string> warningTexts;
+};
+
+// A file's name without its folder and extension: "icons/icon-01.png" -> "icon-01", what an
+// output written into a folder is named after.
+std::string_view fileStem(std::string_view path);
+
+// A file name as a C identifier: "my-logo@2x.png" -> "my_logo_2x", "int.png" -> "int_image".
+std::string identifierFromFileName(std::string_view path);
+
+// Why `name` cannot be the output's C name (not an identifier, a keyword of C or C++, or a
+// name the compilers keep for themselves), or "". Names made from file names always pass.
+std::string cNameProblem(std::string_view name);

@@ -1,0 +1,122 @@
+#include "picture/forms/plain_forms.h"
+
+#include "picture/forms/form_text.h"
+
+namespace {
+
+class RawWriter : public FormWriter {
+public:
+    explicit RawWriter(const OutputDescription& description) : description(description) {}
+    void begin(std::string&) override {}
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
+    {
+        out.append(packed);
+        alpha.add(alphaRows);
+    }
+    void end(std::string& out) override { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
+
+private:
+    OutputDescription description;
+    AlphaPlane alpha;
+};
+
+// Bytes as a Python literal, 32 to a line so a wide picture stays readable.
+class BytesLiteral {
+public:
+    void add(std::string& out, std::uint8_t value)
+    {
+        if (onLine == 0)
+            out += "    b'";
+        out += "\\x";
+        appendHexDigits(out, value, 2);
+        if (++onLine == 32)
+            finish(out);
+    }
+    void finish(std::string& out)
+    {
+        if (onLine != 0)
+            out += "'\n";
+        onLine = 0;
+    }
+
+private:
+    int onLine = 0;
+};
+
+// What each byte order is for: framebuf.RGB565 reads its words low byte first, while the
+// panels take them high byte first, which is what a buffer sent as it lies must hold.
+constexpr std::string_view HighByteFirstGuide =
+    "# DATA: each word high byte first, the order the panel takes. Use it as it is with the\n"
+    "# blit_buffer(DATA, x, y, WIDTH, HEIGHT) of st7789-style drivers, or wrap it in\n"
+    "# framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT, framebuf.RGB565) to blit into a\n"
+    "# framebuf the driver sends as it lies; pixel() then reads each word byte-swapped.\n"
+    "# For pixel() to read the words themselves, convert with --swap.\n";
+constexpr std::string_view LowByteFirstGuide =
+    "# DATA: each word low byte first, as framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT,\n"
+    "# framebuf.RGB565).pixel() reads it. Only for a driver that swaps the bytes as it sends them:\n"
+    "# sent as it lies (blit_buffer, or a framebuf blitted into the display's), every colour is\n"
+    "# wrong on the panel; convert without --swap for that.\n";
+
+class MicroPythonWriter : public FormWriter {
+public:
+    explicit MicroPythonWriter(const OutputDescription& description) : description(description) {}
+    void begin(std::string& out) override
+    {
+        out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
+               std::to_string(description.shape.height) + " RGB565, from " + commentSafe(description.origin) + "\n";
+        out += description.format.byteOrder == ByteOrder::LittleEndian ? LowByteFirstGuide : HighByteFirstGuide;
+        out += "WIDTH = " + std::to_string(description.shape.width) + "\n";
+        out += "HEIGHT = " + std::to_string(description.shape.height) + "\n";
+        if (description.keyWord) {
+            // blit's key is compared with the words as framebuf reads them, low byte first.
+            out += "# The transparent colour as FrameBuffer.pixel() reads it here: fb.blit(image, x, y, KEY)\n";
+            out += "KEY = ";
+            appendHex(out, bytesAsNumber(storedPixel(description.format, *description.keyWord), true), 4);
+            out += "\n";
+        }
+        out += "DATA = (\n";
+    }
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
+    {
+        for (char byte : packed)
+            literal.add(out, static_cast<std::uint8_t>(byte));
+        alpha.add(alphaRows);
+    }
+    void end(std::string& out) override
+    {
+        literal.finish(out);
+        out += ")\n";
+        if (!frameTimes.empty()) {
+            // Frame i is DATA[i * WIDTH * HEIGHT * 2:(i + 1) * WIDTH * HEIGHT * 2].
+            out += "FRAMES = " + std::to_string(frameTimes.size()) + "\n";
+            out += "DELAYS_MS = (";
+            for (std::uint32_t milliseconds : frameTimes)
+                out += std::to_string(milliseconds) + ", ";
+            out += ")\n";
+        }
+        if (!description.alpha)
+            return;
+        out += "ALPHA = (\n";
+        for (std::uint8_t value : alpha.bytes())
+            literal.add(out, value);
+        literal.finish(out);
+        out += ")\n";
+    }
+
+private:
+    OutputDescription description;
+    BytesLiteral literal;
+    AlphaPlane alpha;
+};
+
+}  // namespace
+
+std::unique_ptr<FormWriter> makeRawWriter(const OutputDescription& description)
+{
+    return std::make_unique<RawWriter>(description);
+}
+
+std::unique_ptr<FormWriter> makeMicroPythonWriter(const OutputDescription& description)
+{
+    return std::make_unique<MicroPythonWriter>(description);
+}

@@ -4,6 +4,7 @@
 // go through) or all into one file, write the depfile, and end with a status that says
 // whether all of them went through.
 #include "picture/command_line.h"
+#include "picture/forms/form_traits.h"
 #include "picture/output/depfile.h"
 #include "picture/output/output_clash.h"
 #include "picture/output/output_file.h"

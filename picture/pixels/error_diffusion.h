@@ -64,14 +64,17 @@ public:
     // The error carried into pixel x of this row.
     const int* carried(std::uint32_t x) const { return &rows[0][(std::size_t{x} + 2) * Channels]; }
 
-    // The error of pixel x handed to its neighbours, `step` 1 scanning right, -1 left.
-    void spread(const DiffusionKernel& kernel, std::uint32_t x, int step, const Error& error)
+    // The error of pixel x handed to its neighbours, `step` 1 scanning right, -1 left. The
+    // kernel is a template argument so that its taps and divisor compile to constants.
+    template <const DiffusionKernel& Kernel>
+    void spread(std::uint32_t x, int step, const Error& error)
     {
         Error share{};
         for (int channel = 0; channel < Channels; ++channel)
-            share[channel] = error[channel] / kernel.divisor;
-        for (const DiffusionTap& tap : kernel.taps) {
-            int* target = &rows[tap.dy][(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(x) + 2 + step * tap.dx)) * Channels];
+            share[channel] = error[channel] / Kernel.divisor;
+        const std::size_t here = (std::size_t{x} + 2) * Channels;
+        for (const DiffusionTap& tap : Kernel.taps) {
+            int* target = &rows[tap.dy][here + static_cast<std::size_t>(step * tap.dx * Channels)];
             for (int channel = 0; channel < Channels; ++channel)
                 target[channel] += share[channel] * tap.weight;
         }
@@ -84,8 +87,8 @@ private:
 
 // One row in serpentine order: `visit(x, carried)` returns the error to spread, or nothing for
 // a pixel that passes none on. Margins beyond the picture's edges take error never read back.
-template <int Channels, typename Visit>
-void diffuseRow(DiffusionRows<Channels>& rows, const DiffusionKernel& kernel, std::uint32_t rowIndex, Visit visit)
+template <const DiffusionKernel& Kernel, int Channels, typename Visit>
+void diffuseRow(DiffusionRows<Channels>& rows, std::uint32_t rowIndex, Visit visit)
 {
     const std::uint32_t width = rows.rowWidth();
     const bool rightToLeft = rowIndex % 2 == 1;
@@ -93,7 +96,17 @@ void diffuseRow(DiffusionRows<Channels>& rows, const DiffusionKernel& kernel, st
     for (std::uint32_t i = 0; i < width; ++i) {
         const std::uint32_t x = rightToLeft ? width - 1 - i : i;
         if (const auto error = visit(x, rows.carried(x)))
-            rows.spread(kernel, x, step, *error);
+            rows.template spread<Kernel>(x, step, *error);
     }
     rows.nextRow();
+}
+
+// diffuseRow() with the kernel the dithering names: Floyd-Steinberg or Atkinson.
+template <int Channels, typename Visit>
+void diffuseRow(bool atkinson, DiffusionRows<Channels>& rows, std::uint32_t rowIndex, Visit visit)
+{
+    if (atkinson)
+        diffuseRow<Atkinson>(rows, rowIndex, visit);
+    else
+        diffuseRow<FloydSteinberg>(rows, rowIndex, visit);
 }

@@ -24,13 +24,9 @@ std::array<int, 3> compositeColour(const std::uint8_t* pixel, Color24 background
             composite(pixel[2], alpha, blueOf(background))};
 }
 
-const DiffusionKernel* kernelOf(PaletteDithering dithering)
+bool isDiffusion(PaletteDithering dithering)
 {
-    if (dithering == PaletteDithering::FloydSteinberg)
-        return &FloydSteinberg;
-    if (dithering == PaletteDithering::Atkinson)
-        return &Atkinson;
-    return nullptr;
+    return dithering == PaletteDithering::FloydSteinberg || dithering == PaletteDithering::Atkinson;
 }
 
 // A Bayer threshold in 1/128 of a gap, odd so that it never ties with a value's place.
@@ -65,10 +61,23 @@ int weightedDistance(int red, int green, int blue, Color24 colour)
 }  // namespace
 
 LevelMapper::LevelMapper(const LevelChoices& choices, std::uint32_t width)
-    : choices(choices), highest((1 << choices.bits) - 1), width(width), errors(kernelOf(choices.dithering) ? width : 0)
+    : choices(choices), highest((1 << choices.bits) - 1), width(width), errors(isDiffusion(choices.dithering) ? width : 0)
 {
     if (choices.bits < 1 || choices.bits > 8)
         throw std::invalid_argument("levels take 1 to 8 bits");
+    for (int level = 0; level <= highest; ++level)
+        widened[level] = widenChannel(static_cast<unsigned>(level), choices.bits);
+    int below = 0;
+    for (int value = 0; value < 256; ++value) {
+        const int rounded = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(value), choices.bits, WordRounding::Nearest));
+        exactLevel[value] = static_cast<std::int16_t>(widened[rounded] == value ? rounded : -1);
+        nearestLevel[value] = static_cast<std::uint8_t>(choices.bits == 1 ? (value > choices.threshold ? 1 : 0) : rounded);
+        while (below < highest && widened[below + 1] <= value)
+            ++below;
+        levelBelow[value] = static_cast<std::uint8_t>(below);
+        const int place = (value - widened[below]) * 128;
+        orderedPlace[value] = below == highest || place == 0 ? -1 : (place - 1) / (widened[below + 1] - widened[below]);
+    }
 }
 
 int LevelMapper::valueOf(const std::uint8_t* pixel) const
@@ -79,67 +88,44 @@ int LevelMapper::valueOf(const std::uint8_t* pixel) const
     return static_cast<int>(luminance(colour[0], colour[1], colour[2]));
 }
 
-int LevelMapper::nearestLevel(int value) const
+void LevelMapper::put(std::uint32_t* levels, std::uint32_t x, int level) const
 {
-    if (choices.bits == 1)
-        return value > choices.threshold ? 1 : 0;
-    return static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(value), choices.bits, WordRounding::Nearest));
+    levels[x] = static_cast<std::uint32_t>(choices.invert ? highest - level : level);
 }
 
 void LevelMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* levels)
 {
-    const auto widened = [this](int level) { return widenChannel(static_cast<unsigned>(level), choices.bits); };
-    const auto exactLevel = [&](int value) -> std::optional<int> {
-        const int level = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(value), choices.bits, WordRounding::Nearest));
-        if (widened(level) == value)
-            return level;
-        return std::nullopt;
-    };
-    const auto put = [&](std::uint32_t x, int level) {
-        levels[x] = static_cast<std::uint32_t>(choices.invert ? highest - level : level);
-    };
-
-    if (const DiffusionKernel* kernel = kernelOf(choices.dithering)) {
-        diffuseRow(errors, *kernel, rowIndex, [&](std::uint32_t x, const int* carried) -> std::optional<std::array<int, 1>> {
-            const int value = valueOf(rgba + std::size_t{x} * 4);
-            if (const std::optional<int> exact = exactLevel(value)) {
-                put(x, *exact);
-                return std::nullopt;
-            }
-            const int wanted = wantedValue(value, carried[0]);
-            const int level = nearestLevel(nearestWhole(wanted));
-            put(x, level);
-            return std::array<int, 1>{wanted - widened(level) * Unit};
-        });
+    if (isDiffusion(choices.dithering)) {
+        diffuseRow(choices.dithering == PaletteDithering::Atkinson, errors, rowIndex,
+                   [&](std::uint32_t x, const int* carried) -> std::optional<std::array<int, 1>> {
+                       const int value = valueOf(rgba + std::size_t{x} * 4);
+                       if (exactLevel[value] >= 0) {
+                           put(levels, x, exactLevel[value]);
+                           return std::nullopt;
+                       }
+                       const int wanted = wantedValue(value, carried[0]);
+                       const int level = nearestLevel[nearestWhole(wanted)];
+                       put(levels, x, level);
+                       return std::array<int, 1>{wanted - widened[level] * Unit};
+                   });
         ++rowIndex;
         return;
     }
     for (std::uint32_t x = 0; x < width; ++x) {
         const int value = valueOf(rgba + std::size_t{x} * 4);
-        if (const std::optional<int> exact = exactLevel(value)) {
-            put(x, *exact);
-            continue;
-        }
-        if (choices.dithering == PaletteDithering::None) {
-            put(x, nearestLevel(value));
-            continue;
-        }
-        // Between the levels just below and just above, the upper when the value's place
-        // between them passes the pixel's threshold.
-        int low = value * highest / 255;
-        while (low < highest && widened(low + 1) <= value)
-            ++low;
-        while (low > 0 && widened(low) > value)
-            --low;
-        const int gap = widened(low + 1) - widened(low);
-        put(x, (value - widened(low)) * 128 > orderedThreshold(x, rowIndex) * gap ? low + 1 : low);
+        if (exactLevel[value] >= 0)
+            put(levels, x, exactLevel[value]);
+        else if (choices.dithering == PaletteDithering::None)
+            put(levels, x, nearestLevel[value]);
+        else
+            put(levels, x, levelBelow[value] + (orderedPlace[value] >= orderedThreshold(x, rowIndex) ? 1 : 0));
     }
     ++rowIndex;
 }
 
 PaletteMapper::PaletteMapper(std::span<const Color24> colours, PaletteDithering dithering, Color24 background, std::uint32_t width)
     : palette(colours.begin(), colours.end()), dithering(dithering), background(background), width(width),
-      errors(kernelOf(dithering) ? width : 0)
+      errors(isDiffusion(dithering) ? width : 0)
 {
     if (palette.empty() || palette.size() > 256)
         throw std::invalid_argument("a palette holds 1 to 256 colours");
@@ -204,8 +190,8 @@ std::uint32_t PaletteMapper::nearest(Color24 colour) const
 
 void PaletteMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* indices)
 {
-    if (const DiffusionKernel* kernel = kernelOf(dithering)) {
-        diffuseRow(errors, *kernel, rowIndex, [&](std::uint32_t x, const int* carried) -> std::optional<std::array<int, 3>> {
+    if (isDiffusion(dithering)) {
+        diffuseRow(dithering == PaletteDithering::Atkinson, errors, rowIndex, [&](std::uint32_t x, const int* carried) -> std::optional<std::array<int, 3>> {
             const Channels colour = colourOf(rgba + std::size_t{x} * 4);
             if (const std::optional<std::uint32_t> exact = exactIndex(colour)) {
                 indices[x] = *exact;

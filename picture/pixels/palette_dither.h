@@ -52,12 +52,21 @@ public:
 
 private:
     int valueOf(const std::uint8_t* pixel) const;
-    int nearestLevel(int value) const;   // value 0-255, rounded, or thresholded for 1 bit
+    void put(std::uint32_t* levels, std::uint32_t x, int level) const;
 
     LevelChoices choices;
     int highest;
     std::uint32_t width;
     std::uint32_t rowIndex = 0;
+    // By 0-255 value, built once so a pixel costs no level arithmetic: the level holding it
+    // exactly or -1, the nearest (for 1 bit, by the threshold), and for Ordered the level at
+    // or below it with its place above that level, p such that it goes up when p >= the
+    // Bayer threshold in 1/128 of the gap (-1 when it never does).
+    std::array<std::int16_t, 256> exactLevel{};
+    std::array<std::uint8_t, 256> nearestLevel{};
+    std::array<std::uint8_t, 256> levelBelow{};
+    std::array<int, 256> orderedPlace{};
+    std::array<int, 256> widened{};   // by level
     DiffusionRows<1> errors;
 };
 

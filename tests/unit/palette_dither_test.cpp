@@ -135,6 +135,14 @@ TEST(LevelMapper, BayerLightsSixteenOfSixtyFourOnAQuarterGrey)
     EXPECT_EQ(levels[1], 0u);   // 32
 }
 
+// The colour path's ordered dithering, between black and white only, agrees with the levels'.
+TEST(PaletteMapper, BayerLightsSixteenOfSixtyFourOnAQuarterGrey)
+{
+    const Color24 colours[] = {makeColor24(0, 0, 0), makeColor24(255, 255, 255)};
+    PaletteMapper mapper(colours, PaletteDithering::Ordered, 0, 8);
+    EXPECT_EQ(lit(mapAll(mapper, flatGrey(8, 8, 64))), 16u);
+}
+
 TEST(LevelMapper, UnditheredLevelsThresholdAndInvert)
 {
     struct LevelCase {

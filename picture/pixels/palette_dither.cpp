@@ -45,9 +45,9 @@ int nearestWhole(int wanted)
     return (wanted + Unit / 2) / Unit;
 }
 
-constexpr int cellOf(int red, int green, int blue)
+constexpr std::size_t cellIndex(int red, int green, int blue)
 {
-    return (red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3);
+    return static_cast<std::size_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
 }
 
 int weightedDistance(int red, int green, int blue, Color24 colour)
@@ -133,7 +133,7 @@ PaletteMapper::PaletteMapper(std::span<const Color24> colours, PaletteDithering 
     const int perChannel = static_cast<int>(std::lround(std::cbrt(static_cast<double>(palette.size()))));
     orderedSpread = 255 / std::max(1, perChannel - 1);
 
-    cellNearest.resize(32 * 32 * 32);
+    cells.resize(32 * 32 * 32);
     for (int red = 0; red < 32; ++red)
         for (int green = 0; green < 32; ++green)
             for (int blue = 0; blue < 32; ++blue) {
@@ -146,13 +146,11 @@ PaletteMapper::PaletteMapper(std::span<const Color24> colours, PaletteDithering 
                         bestDistance = distance;
                     }
                 }
-                cellNearest[static_cast<std::size_t>(red << 10 | green << 5 | blue)] = static_cast<std::uint8_t>(best);
+                cells[static_cast<std::size_t>(red << 10 | green << 5 | blue)] = static_cast<std::uint16_t>(best);
             }
-
-    cellHoldsColour.assign(32 * 32 * 32, 0);
     for (std::uint32_t index = 0; index < palette.size(); ++index) {
         exactColours.emplace_back(palette[index], index);
-        cellHoldsColour[static_cast<std::size_t>(cellOf(redOf(palette[index]), greenOf(palette[index]), blueOf(palette[index])))] = 1;
+        cells[cellIndex(redOf(palette[index]), greenOf(palette[index]), blueOf(palette[index]))] |= HoldsColour;
     }
     // A colour listed twice maps to its first index.
     std::stable_sort(exactColours.begin(), exactColours.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -165,14 +163,14 @@ PaletteMapper::Channels PaletteMapper::colourOf(const std::uint8_t* pixel) const
     return compositeColour(pixel, background);
 }
 
-std::uint32_t PaletteMapper::lookUp(const Channels& colour) const
+std::uint16_t PaletteMapper::cellOf(const Channels& colour) const
 {
-    return cellNearest[static_cast<std::size_t>(cellOf(colour[0], colour[1], colour[2]))];
+    return cells[cellIndex(colour[0], colour[1], colour[2])];
 }
 
-std::optional<std::uint32_t> PaletteMapper::exactIndex(const Channels& colour) const
+std::optional<std::uint32_t> PaletteMapper::exactIndex(const Channels& colour, std::uint16_t cell) const
 {
-    if (!cellHoldsColour[static_cast<std::size_t>(cellOf(colour[0], colour[1], colour[2]))])
+    if (!(cell & HoldsColour))
         return std::nullopt;
     const Color24 wanted = makeColor24(colour[0], colour[1], colour[2]);
     const auto found = std::lower_bound(exactColours.begin(), exactColours.end(), wanted,
@@ -185,7 +183,8 @@ std::optional<std::uint32_t> PaletteMapper::exactIndex(const Channels& colour) c
 std::uint32_t PaletteMapper::nearest(Color24 colour) const
 {
     const Channels channels{redOf(colour), greenOf(colour), blueOf(colour)};
-    return exactIndex(channels).value_or(lookUp(channels));
+    const std::uint16_t cell = cellOf(channels);
+    return exactIndex(channels, cell).value_or(cell & 0xFF);
 }
 
 void PaletteMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* indices)
@@ -193,7 +192,7 @@ void PaletteMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* indices)
     if (isDiffusion(dithering)) {
         diffuseRow(dithering == PaletteDithering::Atkinson, errors, rowIndex, [&](std::uint32_t x, const int* carried) -> std::optional<std::array<int, 3>> {
             const Channels colour = colourOf(rgba + std::size_t{x} * 4);
-            if (const std::optional<std::uint32_t> exact = exactIndex(colour)) {
+            if (const std::optional<std::uint32_t> exact = exactIndex(colour, cellOf(colour))) {
                 indices[x] = *exact;
                 return std::nullopt;
             }
@@ -203,7 +202,7 @@ void PaletteMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* indices)
                 wanted[channel] = wantedValue(colour[channel], carried[channel]);
                 whole[channel] = nearestWhole(wanted[channel]);
             }
-            const std::uint32_t index = lookUp(whole);
+            const std::uint32_t index = cellOf(whole) & 0xFF;
             indices[x] = index;
             const Color24 chosen = palette[index];
             return std::array<int, 3>{wanted[0] - redOf(chosen) * Unit, wanted[1] - greenOf(chosen) * Unit,
@@ -214,16 +213,19 @@ void PaletteMapper::mapRow(const std::uint8_t* rgba, std::uint32_t* indices)
     }
     for (std::uint32_t x = 0; x < width; ++x) {
         Channels colour = colourOf(rgba + std::size_t{x} * 4);
-        if (const std::optional<std::uint32_t> exact = exactIndex(colour)) {
+        const std::uint16_t cell = cellOf(colour);
+        if (const std::optional<std::uint32_t> exact = exactIndex(colour, cell)) {
             indices[x] = *exact;
             continue;
         }
-        if (dithering == PaletteDithering::Ordered) {
-            const int offset = (orderedThreshold(x, rowIndex) - 64) * orderedSpread / 128;
-            for (int& channel : colour)
-                channel = std::clamp(channel - offset, 0, 255);
+        if (dithering == PaletteDithering::None) {
+            indices[x] = cell & 0xFF;
+            continue;
         }
-        indices[x] = lookUp(colour);
+        const int offset = (orderedThreshold(x, rowIndex) - 64) * orderedSpread / 128;
+        for (int& channel : colour)
+            channel = std::clamp(channel - offset, 0, 255);
+        indices[x] = cellOf(colour) & 0xFF;
     }
     ++rowIndex;
 }

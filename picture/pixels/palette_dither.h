@@ -87,8 +87,8 @@ public:
 private:
     using Channels = std::array<int, 3>;
     Channels colourOf(const std::uint8_t* pixel) const;
-    std::uint32_t lookUp(const Channels& colour) const;
-    std::optional<std::uint32_t> exactIndex(const Channels& colour) const;
+    std::uint16_t cellOf(const Channels& colour) const;
+    std::optional<std::uint32_t> exactIndex(const Channels& colour, std::uint16_t cell) const;
 
     std::vector<Color24> palette;
     PaletteDithering dithering;
@@ -96,9 +96,12 @@ private:
     std::uint32_t width;
     std::uint32_t rowIndex = 0;
     int orderedSpread;                              // the Bayer offset's range, 0-255 units
-    std::vector<std::uint8_t> cellNearest;          // 32768 cells
-    std::vector<std::uint8_t> cellHoldsColour;      // a palette colour lies in the cell
-    std::vector<std::pair<Color24, std::uint32_t>> exactColours;   // sorted, the first index of each
+    // Per cell of 8x8x8 colours, one load a pixel: its nearest index in the low byte, and
+    // HoldsColour when a palette colour lies in the cell, which only then is looked for in
+    // exactColours (sorted, the first index of each).
+    static constexpr std::uint16_t HoldsColour = 0x100;
+    std::vector<std::uint16_t> cells;
+    std::vector<std::pair<Color24, std::uint32_t>> exactColours;
     DiffusionRows<3> errors;
 };
 

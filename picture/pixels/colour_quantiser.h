@@ -1,0 +1,18 @@
+// A palette of at most N colours chosen from a whole picture by libimagequant (pngquant's
+// library): the same picture always gives the same palette. Not pure: it links the library.
+#pragma once
+
+#include "colour/color24.h"
+#include "picture/decode/picture_rows.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// `rgba` is the whole picture, row after row, held by the caller under its memory budget and
+// read in place (libimagequant keeps only its own histogram of it); its pixels already
+// composited over the background, so alpha is left out of the colours chosen. 2 to 256
+// colours (libimagequant's range); it may choose fewer when the picture holds fewer.
+// Throws std::invalid_argument for a buffer of another size than the shape's or a count out
+// of range, std::runtime_error when the library refuses the picture.
+std::vector<Color24> choosePalette(std::span<const std::uint8_t> rgba, PictureShape shape, std::uint32_t maxColours);

@@ -37,13 +37,15 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
     }
     const std::size_t window = std::size_t{jobs} * HeldPerJob;
     std::mutex lock;
-    std::condition_variable changed;
+    // Two conditions, so that each wakes only the thread that can go on: a picture done
+    // wakes the main thread when it is the one awaited, a delivery one worker.
+    std::condition_variable awaitedDone, roomMade;
     std::vector<std::optional<Result>> done(count);
     std::size_t next = 0, delivered = 0;
     const auto worker = [&] {
         std::unique_lock<std::mutex> held(lock);
         for (;;) {
-            changed.wait(held, [&] { return next == count || next < delivered + window; });
+            roomMade.wait(held, [&] { return next == count || next < delivered + window; });
             if (next == count)
                 return;
             const std::size_t index = next++;
@@ -51,7 +53,8 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
             Result result = work(index);
             held.lock();
             done[index].emplace(std::move(result));
-            changed.notify_all();
+            if (index == delivered)
+                awaitedDone.notify_one();
         }
     };
     std::vector<std::jthread> threads;
@@ -59,13 +62,15 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
         threads.emplace_back(worker);
     std::unique_lock<std::mutex> held(lock);
     while (delivered < count) {
-        changed.wait(held, [&] { return done[delivered].has_value(); });
+        awaitedDone.wait(held, [&] { return done[delivered].has_value(); });
         Result result = std::move(*done[delivered]);
         done[delivered].reset();
         held.unlock();
         deliver(delivered, result);
         held.lock();
         ++delivered;   // the window moves on: a worker waiting for it may start the next picture
-        changed.notify_all();
+        roomMade.notify_one();
     }
+    // Every picture taken: the workers still waiting for room end.
+    roomMade.notify_all();
 }

@@ -188,12 +188,14 @@ PictureOutcome convertJob(const PictureJob& job, const ImageOptions& options)
     return outcome;
 }
 
-// On a worker: the picture's text for the file holding them all.
-PictureOutcome convertToText(const PictureJob& job, const ImageOptions& options)
+// On a worker: the picture's text for the file holding them all, or, with no other worker
+// to wait for, straight into `file` as it grows.
+PictureOutcome convertToText(const PictureJob& job, const ImageOptions& options, OutputFile* file)
 {
     PictureOutcome outcome;
     const ByteOutput toText = [&](std::string_view bytes) { outcome.text += bytes; };
-    outcome.converted = convertWithinMemory(job, options, toText, outcome.messages);
+    const ByteOutput toFile = [&](std::string_view bytes) { file->write(bytes); };
+    outcome.converted = convertWithinMemory(job, options, file != nullptr ? toFile : toText, outcome.messages);
     return outcome;
 }
 
@@ -223,9 +225,11 @@ bool convertIntoOneFile(const ImageOptions& options)
     if (!openOutput(path, path, output))
         return false;
     bool allConverted = true;
+    const unsigned workers = workersFor(options);
+    OutputFile* const straightInto = workers == 1 ? &output : nullptr;
     runInOrder<PictureOutcome>(
-        options.jobs.size(), workersFor(options),
-        [&](std::size_t index) { return convertToText(options.jobs[index], options); },
+        options.jobs.size(), workers,
+        [&](std::size_t index) { return convertToText(options.jobs[index], options, straightInto); },
         [&](std::size_t, PictureOutcome& outcome) {
             std::cerr << outcome.messages.text;
             allConverted = outcome.converted && allConverted;

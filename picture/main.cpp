@@ -70,6 +70,8 @@ std::string rawFramesNote(const std::vector<std::uint32_t>& frameTimes)
     return note + " ms";
 }
 
+constexpr std::size_t ReadBufferSize = 64 * 1024;
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -102,11 +104,16 @@ bool convertInto(const PictureJob& job, const ImageOptions& options, const ByteO
 {
     // "-" is standard input, which stays open.
     const bool fromInput = job.input == StandardInputName;
+    // A buffer of our own, set before the first read: stdio would otherwise ask the file's
+    // size of block (one fstat more for each picture) to make one.
+    std::vector<char> readBuffer(fromInput ? 0 : ReadBufferSize);
     const std::unique_ptr<std::FILE, FileCloser> opened(fromInput ? nullptr : std::fopen(job.input.c_str(), "rbe"));
     if (!fromInput && !opened) {
         complain(job.input + ": cannot be opened: " + std::strerror(errno));
         return false;
     }
+    if (opened)
+        std::setvbuf(opened.get(), readBuffer.data(), _IOFBF, readBuffer.size());
     std::FILE* const picture = fromInput ? stdin : opened.get();
     if (options.rawIn.width != 0) {
         const RawConversion raw = convertRawToPng(picture, options.rawIn, options.choices.swapBytes,

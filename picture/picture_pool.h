@@ -2,6 +2,7 @@
 // calling thread in command-line order, as soon as it and every earlier one are done.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -40,7 +41,10 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
     // Two conditions, so that each wakes only the thread that can go on: a picture done
     // wakes the main thread when it is the one awaited, a delivery one worker.
     std::condition_variable awaitedDone, roomMade;
-    std::vector<std::optional<Result>> done(count);
+    // The pictures under way are within a window's length of the first not delivered: each
+    // has a place of its own in a ring of that length.
+    std::vector<std::optional<Result>> done(std::min(count, window));
+    const auto placeOf = [&](std::size_t index) -> std::optional<Result>& { return done[index % done.size()]; };
     std::size_t next = 0, delivered = 0;
     const auto worker = [&] {
         std::unique_lock<std::mutex> held(lock);
@@ -52,7 +56,7 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
             held.unlock();
             Result result = work(index);
             held.lock();
-            done[index].emplace(std::move(result));
+            placeOf(index).emplace(std::move(result));
             if (index == delivered)
                 awaitedDone.notify_one();
         }
@@ -62,9 +66,9 @@ void runInOrder(std::size_t count, unsigned jobs, const std::function<Result(std
         threads.emplace_back(worker);
     std::unique_lock<std::mutex> held(lock);
     while (delivered < count) {
-        awaitedDone.wait(held, [&] { return done[delivered].has_value(); });
-        Result result = std::move(*done[delivered]);
-        done[delivered].reset();
+        awaitedDone.wait(held, [&] { return placeOf(delivered).has_value(); });
+        Result result = std::move(*placeOf(delivered));
+        placeOf(delivered).reset();
         held.unlock();
         deliver(delivered, result);
         held.lock();

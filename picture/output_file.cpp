@@ -155,7 +155,8 @@ std::string OutputFile::openStraight()
 std::string OutputFile::createTemporary()
 {
     std::string pattern = folderOf(destination) + ".quorvel-image-XXXXXX";
-    // No signal between creating the file and noting it for the handler.
+    // No signal on this thread between claiming a slot and noting the file in it; another
+    // thread's handler waits the claim out.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);

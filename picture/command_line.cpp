@@ -7,6 +7,7 @@
 #include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
 #include "picture/output/raw_words.h"
+#include "picture/picture_pool.h"
 
 #include <CLI/CLI.hpp>
 
@@ -157,6 +158,10 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--max-pixels", options.choices.maxPixels, "Refuse a picture of more pixels than N, or that needs more than 8N bytes at once (default 2^26)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
+    app.add_option("--jobs", options.workers,
+                   "Convert N pictures at once (default: one for each CPU this may use; 1: one after another)")
+        ->option_text("N")
+        ->check(CLI::Range(1u, MostJobs));
     app.add_flag("--frames", options.choices.allFrames,
                  "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =

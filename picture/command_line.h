@@ -24,6 +24,7 @@ struct ImageOptions {
     PictureShape rawIn;        // with a size: the inputs are raw words, the outputs PNGs
     ConversionChoices choices;
     std::string optionsText;   // the options that shape the words, for the output's comment
+    unsigned workers = 0;      // --jobs: pictures converted at once; 0 for one each usable CPU
 };
 
 using ImageCommandLine = ParsedCommandLine<ImageOptions>;

@@ -9,6 +9,23 @@
 #include <limits>
 #include <string_view>
 
+ReadoutNumbers computeReadoutNumbers(Color24 color)
+{
+    ReadoutNumbers numbers;
+    numbers.red = redOf(color);
+    numbers.green = greenOf(color);
+    numbers.blue = blueOf(color);
+    numbers.word16 = rgb565Word(color, WordRounding::Nearest);
+    numbers.rgByte = numbers.word16 >> 8;
+    numbers.gbByte = numbers.word16 & 0xFF;
+    return numbers;
+}
+
+ReadoutNumbers numbersOf(const ColorReadout& readout)
+{
+    return {readout.red, readout.green, readout.blue, readout.rgByte, readout.gbByte, readout.word16};
+}
+
 ColorReadout computeReadout(Color24 color)
 {
     ColorReadout readout;

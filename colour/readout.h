@@ -6,6 +6,17 @@
 
 #include <string>
 
+// The readout's numbers without its texts: all a wildcard's value is made from, cheap
+// enough to compute for every line of a long input.
+struct ReadoutNumbers {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int rgByte = 0;        // high byte of the RGB565 word
+    int gbByte = 0;        // low byte
+    int word16 = 0;        // r5 * 2048 + g6 * 32 + b5
+};
+
 struct ColorReadout {
     int red = 0;
     int green = 0;
@@ -26,6 +37,8 @@ struct ColorReadout {
 
 // Bits 24-31 of `color` are ignored.
 ColorReadout computeReadout(Color24 color);
+ReadoutNumbers computeReadoutNumbers(Color24 color);
+ReadoutNumbers numbersOf(const ColorReadout& readout);
 
 // Plain decimal digits: no sign, no leading zeros, no grouping; 0 gives "0".
 std::string decimalText(int value);

@@ -69,7 +69,7 @@ void checkFormat(int format, Input& input)
         const std::string expected = reference::expandTemplate(templateText, color);
         expectSame("expandTemplate", expandTemplate(templateText, readout), expected);
         std::string prepared;
-        PreparedTemplate(templateText).expandInto(prepared, readout);
+        PreparedTemplate(templateText).expandInto(prepared, numbersOf(readout));
         expectSame("PreparedTemplate", prepared, expected);
     }
 }

@@ -174,7 +174,7 @@ TEST(FormatsTest, TruncatedTwinsComeAfterTheFifteen)
         SCOPED_TRACE(c.templateText);
         EXPECT_EQ(expandTemplate(c.templateText, computeReadout(c.color)), c.expected);
         std::string prepared;
-        PreparedTemplate(c.templateText).expandInto(prepared, computeReadout(c.color));
+        PreparedTemplate(c.templateText).expandInto(prepared, computeReadoutNumbers(c.color));
         EXPECT_EQ(prepared, c.expected);
     }
 }

@@ -50,32 +50,32 @@ std::string formatText(OutputFormat format, const ColorReadout& readout, std::st
 namespace {
 
 // The order matters: a replacement can complete a later wildcard with the text around it.
-// A value is made only when its wildcard occurs, straight into the text being built.
-using Value = void (*)(std::string&, const ReadoutNumbers&);
+// A value is made only when its wildcard occurs, written straight where it goes in the text.
+using Value = char* (*)(char*, const ReadoutNumbers&);
 constexpr std::array<std::pair<std::string_view, Value>, 22> Steps{{
-    {"[R]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.red); }},
-    {"[G]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.green); }},
-    {"[B]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.blue); }},
-    {"[RG16]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.rgByte); }},
-    {"[GB16]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.gbByte); }},
-    {"[16bW]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, r.word16); }},
-    {"[H-R]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.red, 2); }},
-    {"[H-G]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.green, 2); }},
-    {"[H-B]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.blue, 2); }},
-    {"[H-16bW]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.word16, 4); }},
-    {"[H-RG16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.rgByte, 2); }},
-    {"[H-GB16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, r.gbByte, 2); }},
-    {"[H-16bS]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, swappedWord16(r.word16), 4); }},
-    {"[H-BGR16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, bgrWord16(r.word16), 4); }},
-    {"[H-T16bW]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, truncatedWord16(r), 4); }},
+    {"[R]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.red); }},
+    {"[G]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.green); }},
+    {"[B]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.blue); }},
+    {"[RG16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.rgByte); }},
+    {"[GB16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.gbByte); }},
+    {"[16bW]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.word16); }},
+    {"[H-R]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.red, 2); }},
+    {"[H-G]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.green, 2); }},
+    {"[H-B]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.blue, 2); }},
+    {"[H-16bW]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.word16, 4); }},
+    {"[H-RG16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.rgByte, 2); }},
+    {"[H-GB16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.gbByte, 2); }},
+    {"[H-16bS]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, swappedWord16(r.word16), 4); }},
+    {"[H-BGR16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, bgrWord16(r.word16), 4); }},
+    {"[H-T16bW]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r), 4); }},
     // The truncated twins of the rounded word's other forms, as the display libraries make them.
-    {"[T16bW]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, truncatedWord16(r)); }},
-    {"[TRG16]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, truncatedWord16(r) >> 8); }},
-    {"[TGB16]", [](std::string& text, const ReadoutNumbers& r) { appendDecimalText(text, truncatedWord16(r) & 0xFF); }},
-    {"[H-TRG16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, truncatedWord16(r) >> 8, 2); }},
-    {"[H-TGB16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, truncatedWord16(r) & 0xFF, 2); }},
-    {"[H-T16bS]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, swappedWord16(truncatedWord16(r)), 4); }},
-    {"[H-TBGR16]", [](std::string& text, const ReadoutNumbers& r) { appendHexText(text, bgrWord16(truncatedWord16(r)), 4); }},
+    {"[T16bW]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r)); }},
+    {"[TRG16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r) >> 8); }},
+    {"[TGB16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r) & 0xFF); }},
+    {"[H-TRG16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r) >> 8, 2); }},
+    {"[H-TGB16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r) & 0xFF, 2); }},
+    {"[H-T16bS]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, swappedWord16(truncatedWord16(r)), 4); }},
+    {"[H-TBGR16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, bgrWord16(truncatedWord16(r)), 4); }},
 }};
 
 // Each wildcard opens with its only '[' and ends with its only ']', and no value holds a
@@ -116,8 +116,8 @@ std::string expandStepByStep(std::string_view templateText, const ReadoutNumbers
         const auto matches = [&text, wildcard = wildcard](std::size_t at) { return matchesAt(text, at, wildcard); };
         if (std::none_of(openings.begin(), openings.end(), matches))
             continue;
-        std::string replacement;
-        value(replacement, numbers);
+        char written[LongestHexText];
+        const std::string replacement(written, value(written, numbers));
         result.clear();
         std::size_t copied = 0;
         std::size_t kept = 0;
@@ -165,15 +165,15 @@ std::string expandTemplate(std::string_view templateText, const ColorReadout& re
     if (canFormWildcards(templateText))
         return expandStepByStep(templateText, numbers);
     // Used once, the template is expanded as it is read: a huge one is taken apart nowhere.
-    // No value is longer than its wildcard ("[R]" gives at most "255", "[16bW]" "65535"),
-    // so the template's length is room enough.
-    std::string text;
-    text.reserve(templateText.size());
+    // Room enough: no value is longer than its wildcard ("[R]" gives at most "255", "[16bW]" "65535").
+    std::string text(templateText.size(), '\0');
+    char* end = text.data();
     forEachPiece(templateText, [&](std::size_t start, std::size_t length, int step) {
-        text.append(templateText.data() + start, length);
+        end = std::copy_n(templateText.data() + start, length, end);
         if (step >= 0)
-            Steps[step].second(text, numbers);
+            end = Steps[step].second(end, numbers);
     });
+    text.resize(static_cast<std::size_t>(end - text.data()));
     return text;
 }
 
@@ -193,18 +193,18 @@ PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), 
         });
 }
 
-void PreparedTemplate::expandInto(std::string& text, const ReadoutNumbers& numbers) const
+char* PreparedTemplate::expandAt(char* at, const ReadoutNumbers& numbers) const
 {
     if (formsWildcards) {
-        text += expandStepByStep(templateText, numbers);
-        return;
+        const std::string text = expandStepByStep(templateText, numbers);
+        return std::copy(text.begin(), text.end(), at);
     }
-    text.reserve(text.size() + templateText.size());
     for (const Piece& piece : pieces) {
-        text.append(templateText.data() + piece.start, piece.length);
+        at = std::copy_n(templateText.data() + piece.start, piece.length, at);
         if (piece.step >= 0)
-            Steps[piece.step].second(text, numbers);
+            at = Steps[piece.step].second(at, numbers);
     }
+    return at;
 }
 
 std::string replaceAll(std::string_view text, std::string_view wildcard, std::string_view replacement)

@@ -30,8 +30,11 @@ std::string expandTemplate(std::string_view templateText, const ColorReadout& re
 class PreparedTemplate {
 public:
     explicit PreparedTemplate(std::string_view templateText);
-    // Appends the expansion for the colour of `numbers` to `text`.
-    void expandInto(std::string& text, const ReadoutNumbers& numbers) const;
+    // Writes the expansion for the colour of `numbers` at `at`, which has room for
+    // longestExpansion() bytes; returns where it ends.
+    char* expandAt(char* at, const ReadoutNumbers& numbers) const;
+    // No value is longer than its wildcard: the template's own length.
+    std::size_t longestExpansion() const { return templateText.size(); }
 
 private:
     struct Piece {

@@ -4,6 +4,7 @@
 
 #include "colour/color24.h"
 
+#include <cstddef>
 #include <string>
 
 // The readout's numbers without its texts: all a wildcard's value is made from, cheap
@@ -49,3 +50,10 @@ std::string hexText(int value, int width);
 // The same two texts appended to `text`, for callers that build one text from many values.
 void appendDecimalText(std::string& text, int value);
 void appendHexText(std::string& text, int value, int width);
+
+// The same two texts written at `at`, which has room for them (11 bytes for any decimal,
+// 16 for any hexadecimal); returns where they end. For a text built in place, a line at a time.
+inline constexpr std::size_t LongestDecimalText = 11;
+inline constexpr std::size_t LongestHexText = 16;
+char* writeDecimalText(char* at, int value);
+char* writeHexText(char* at, int value, int width);

@@ -109,9 +109,10 @@ void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string
 void ColourWriter::writeLine(const OutputTemplate& line, Color24 colour, const ColourOrigin& origin)
 {
     const ReadoutNumbers numbers = computeReadoutNumbers(colour);
-    out.writeWith([&](std::string& text) {
-        line.expandInto(text, numbers, origin.name, origin.identifier);
-        text += '\n';
+    out.writeInPlace(line.longestExpansion(origin.name.size(), origin.identifier.size()) + 1, [&](char* at) {
+        at = line.expandAt(at, numbers, origin.name, origin.identifier);
+        *at = '\n';
+        return at + 1;
     });
     ++count;
 }

@@ -1,5 +1,6 @@
 #include "convert/output_template.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,25 +23,28 @@ OutputTemplate::OutputTemplate(std::string_view templateText)
     std::size_t start = 0;
     for (;;) {
         const auto [at, length] = nextNameWildcard(templateText, start);
-        const std::string_view colourText = templateText.substr(start, at - start);
+        const PreparedTemplate colourText(templateText.substr(start, at - start));
+        longestColourText += colourText.longestExpansion();
         if (at == std::string_view::npos) {
-            runs.push_back({PreparedTemplate(colourText), NamePart::None});
+            runs.push_back({colourText, NamePart::None});
             return;
         }
         const bool identifier = templateText.substr(at, length) == IdentifierWildcard;
-        runs.push_back({PreparedTemplate(colourText), identifier ? NamePart::Identifier : NamePart::AsWritten});
+        ++(identifier ? identifiers : names);
+        runs.push_back({colourText, identifier ? NamePart::Identifier : NamePart::AsWritten});
         start = at + length;
     }
 }
 
-void OutputTemplate::expandInto(std::string& text, const ReadoutNumbers& numbers, std::string_view name,
-                                std::string_view identifier) const
+char* OutputTemplate::expandAt(char* at, const ReadoutNumbers& numbers, std::string_view name,
+                               std::string_view identifier) const
 {
     for (const Run& run : runs) {
-        run.colourText.expandInto(text, numbers);
+        at = run.colourText.expandAt(at, numbers);
         if (run.after == NamePart::AsWritten)
-            text.append(name);
+            at = std::copy(name.begin(), name.end(), at);
         else if (run.after == NamePart::Identifier)
-            text.append(identifier);
+            at = std::copy(identifier.begin(), identifier.end(), at);
     }
+    return at;
 }

@@ -116,7 +116,7 @@ std::string expandStepByStep(std::string_view templateText, const ReadoutNumbers
         const auto matches = [&text, wildcard = wildcard](std::size_t at) { return matchesAt(text, at, wildcard); };
         if (std::none_of(openings.begin(), openings.end(), matches))
             continue;
-        char written[LongestHexText];
+        char written[std::max(LongestDecimalText, LongestHexText)];
         const std::string replacement(written, value(written, numbers));
         result.clear();
         std::size_t copied = 0;

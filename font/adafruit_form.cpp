@@ -1,0 +1,104 @@
+#include "font/adafruit_form.h"
+
+#include "font/character_set.h"
+#include "font/glyph_bits.h"
+#include "picture/c_forms.h"
+#include "picture/form_text.h"
+
+#include <cstdio>
+
+namespace {
+
+// Sizes of GFXglyph {uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t xOffset,
+// yOffset;} and GFXfont {uint8_t* bitmap; GFXglyph* glyph; uint16_t first, last; uint8_t yAdvance;}.
+constexpr std::size_t GlyphEntryBytes = 7;
+
+// Why a glyph does not fit GFXglyph's fields, or "".
+std::string fieldProblem(const Glyph& glyph, std::size_t offset)
+{
+    const std::string name = codePointName(glyph.code);
+    const auto fits = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (offset > 0xFFFF)
+        return "the bitmaps pass 65535 bytes at " + name + ", more than GFXglyph's 16-bit bitmapOffset reaches: "
+               "ask for fewer characters or a smaller size";
+    if (!fits(glyph.width, 0, 255) || !fits(glyph.height, 0, 255) || !fits(glyph.advance(), 0, 255))
+        return name + " is " + std::to_string(glyph.width) + "x" + std::to_string(glyph.height) + " px with an advance of " +
+               std::to_string(glyph.advance()) + ", past GFXglyph's 8-bit fields (255)";
+    if (!fits(glyph.left, -128, 127) || !fits(-glyph.top, -128, 127))
+        return name + " lies too far from the pen for GFXglyph's 8-bit offsets (-128 to 127)";
+    return "";
+}
+
+WrittenFont refused(std::string problem)
+{
+    WrittenFont written;
+    written.problem = std::move(problem);
+    return written;
+}
+
+void appendGlyphEntry(std::string& out, std::size_t offset, const Glyph* glyph, char32_t code)
+{
+    char line[96];
+    // A code with no glyph draws nothing and moves the pen nowhere.
+    std::snprintf(line, sizeof line, "    {%6zu, %3d, %3d, %3d, %4d, %4d},   // %s\n", offset, glyph ? glyph->width : 0,
+                  glyph ? glyph->height : 0, glyph ? glyph->advance() : 0, glyph ? glyph->left : 0, glyph ? -glyph->top : 0,
+                  codePointName(code).c_str());
+    out += line;
+}
+
+}  // namespace
+
+WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& description)
+{
+    WrittenFont written;
+    const char32_t first = font.glyphs.front().code;
+    const char32_t last = font.glyphs.back().code;
+    if (last > 0xFF)
+        return refused("adafruit: Adafruit GFX draws characters by their one byte (0-255), and " + codePointName(last) +
+                           " is past U+00FF: leave such characters out of --range, --chars and --text");
+    if (font.lines.lineHeight() > 255)
+        return refused("adafruit: the line height of " + std::to_string(font.lines.lineHeight()) +
+                           " px is past GFXfont's 8-bit yAdvance (255)");
+
+    std::string bitmaps;
+    std::vector<std::size_t> offsets;
+    for (const Glyph& glyph : font.glyphs) {
+        if (std::string problem = fieldProblem(glyph, bitmaps.size()); !problem.empty())
+            return refused("adafruit: " + problem);
+        offsets.push_back(bitmaps.size());
+        appendGlyphBits(glyph, 1, bitmaps);
+    }
+
+    const std::string& name = description.name;
+    std::string& out = written.bytes;
+    out = "// " + name + ": an Adafruit GFX font, " + std::to_string(font.glyphs.size()) + " characters from " + codePointName(first) +
+          " to " + codePointName(last) + ", a " + std::to_string(font.lines.lineHeight()) + " px line, from " +
+          commentSafe(description.origin) + "\n"
+          "// Include Adafruit_GFX.h (or TFT_eSPI.h) first, then display.setFont(&" + name + ");\n"
+          "#pragma once\n";
+    out += ProgmemLines;
+    out += "\nstatic const uint8_t " + name + "_bitmaps[] PROGMEM = {\n";
+    ArrayLines lines(12);
+    for (unsigned char byte : bitmaps)
+        lines.addHex(out, byte, 2);
+    if (bitmaps.empty())
+        lines.addHex(out, 0, 2);   // C has no empty array; no glyph reads this byte
+    lines.finish(out);
+    out += "};\n\n// {bitmapOffset, width, height, xAdvance, xOffset, yOffset} for each code from first to last\n";
+    out += "static const GFXglyph " + name + "_glyphs[] PROGMEM = {\n";
+    std::size_t next = 0;
+    for (char32_t code = first; code <= last; ++code) {
+        const bool present = next < font.glyphs.size() && font.glyphs[next].code == code;
+        appendGlyphEntry(out, present ? offsets[next] : bitmaps.size(), present ? &font.glyphs[next] : nullptr, code);
+        next += present ? 1 : 0;
+    }
+    out += "};\n\nstatic const GFXfont " + name + " PROGMEM = {(uint8_t*)" + name + "_bitmaps, (GFXglyph*)" + name + "_glyphs, ";
+    appendHex(out, first, 2);
+    out += ", ";
+    appendHex(out, last, 2);
+    out += ", " + std::to_string(font.lines.lineHeight()) + "};\n";
+
+    written.bitmapBytes = std::max<std::size_t>(bitmaps.size(), 1);
+    written.tableBytes = GlyphEntryBytes * (last - first + 1);   // GFXfont's own size depends on the board's pointers
+    return written;
+}

@@ -1,0 +1,29 @@
+// A font as the formats take it: each character's coverage bitmap (0 clear to 255 ink, row
+// after row) placed against the pen on the baseline, and the lines' measures. Pure data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Glyph {
+    char32_t code = 0;
+    int advance64 = 0;   // pen advance in 1/64 px
+    int width = 0;       // bitmap size in pixels
+    int height = 0;
+    int left = 0;        // from the pen to the bitmap's left column
+    int top = 0;         // from the baseline up to the bitmap's top row
+    std::vector<std::uint8_t> coverage;   // width * height
+
+    int advance() const { return (advance64 + 32) >> 6; }   // whole pixels, rounded
+};
+
+struct LineMetrics {
+    int ascender = 0;    // pixels above the baseline
+    int descender = 0;   // pixels below it, as a positive number
+    int lineHeight() const { return ascender + descender; }
+};
+
+struct GlyphFont {
+    LineMetrics lines;            // of the first font
+    std::vector<Glyph> glyphs;    // in code point order
+};

@@ -1,0 +1,27 @@
+#include "font/glyph_bits.h"
+
+#include "picture/channel_levels.h"
+#include "picture/row_encoder.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// LVGL's alpha-only formats A1-A8 pack the first pixel in a byte's high bits.
+const PixelFormat& alphaFormat(int bits)
+{
+    constexpr std::string_view Names[] = {"", "a1", "a2", "", "a4", "", "", "", "a8"};
+    return *findPixelFormat(Names[bits]);
+}
+
+}  // namespace
+
+void appendGlyphBits(const Glyph& glyph, int bits, std::string& out)
+{
+    std::vector<std::uint32_t> levels(glyph.coverage.size());
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        levels[k] = quantiseChannel(glyph.coverage[k], bits, WordRounding::Nearest);
+    // All rows as one long row: the encoder pads only its end.
+    encodeRows(alphaFormat(bits), levels, static_cast<std::uint32_t>(levels.size()), out);
+}

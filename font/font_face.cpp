@@ -73,10 +73,9 @@ std::string FontFace::open(std::string bytes, const RenderChoices& wanted)
     FT_Bitmap_Init(&state->grey);
     const FT_Error error = FT_New_Memory_Face(state->library, reinterpret_cast<const FT_Byte*>(state->bytes.data()),
                                               static_cast<FT_Long>(state->bytes.size()), 0, &state->face);
-    if (error == FT_Err_Unknown_File_Format)
-        return "is not a font FreeType reads (TrueType, OpenType, BDF, PCF...), or is cut short";
     if (error != 0)
-        return "cannot be read as a font: it may be truncated or damaged (" + freeTypeProblem(error) + ")";
+        return "is not a font FreeType reads (TrueType, OpenType, BDF, PCF...), or is damaged or cut short (" +
+               freeTypeProblem(error) + ")";
     FT_Face face = state->face;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
         return "has no Unicode character map";

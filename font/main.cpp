@@ -59,7 +59,7 @@ void reportMissing(const std::vector<char32_t>& missing)
         names += (k == 0 ? "" : " ") + codePointName(missing[k]);
     if (missing.size() > MissingNamed)
         names += " and " + std::to_string(missing.size() - MissingNamed) + " more";
-    complain("warning: " + std::to_string(missing.size()) + " characters are in none of the fonts and left out: " + names);
+    complain("warning: in none of the fonts, and left out (" + std::to_string(missing.size()) + "): " + names);
 }
 
 // What was written and the call that loads it: on standard output, or beside the warnings

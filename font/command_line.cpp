@@ -64,11 +64,13 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     std::vector<std::string> ranges;
     std::vector<std::string> characters;
     bool noHinting = false;
+    int bits = 0;
     app.add_option("--format", formName, formList())->option_text("FORM")->required()->check(CLI::IsMember(formNames, CLI::ignore_case));
     app.add_option("--size", options.render.pixels, "Line height in pixels, ascender to descender (with --em: the em)")
         ->option_text("PX")
         ->required()
         ->check(CLI::Range(1, MostPixels));
+    app.add_option("--bpp", bits, "Bits a pixel: adafruit 1; lvgl8, lvgl9 1, 2, 4 (default) or 8")->option_text("N");
     app.add_flag("--em", options.render.emSize, "--size is the em, as type sizes and lv_font_conv's --size are");
     app.add_flag("--no-hinting", noHinting, "Outlines as drawn, not fitted to the pixel grid");
     app.add_option("--range", ranges, "Code points: 0x20-0x7E, U+00A0-U+00FF, 65, several joined by commas")->option_text("RANGES");
@@ -86,7 +88,11 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     formName = CLI::detail::to_lower(formName);
     options.form = formNames.at(formName);
     options.render.hinting = !noHinting;
-    options.render.monochrome = fontFormRow(options.form).bitDepths == "1";
+    const FontFormRow& row = fontFormRow(options.form);
+    options.bits = bits == 0 ? row.defaultBits : bits;
+    if (!takesBits(row, options.bits))
+        return usageError("--bpp: " + formName + " takes " + bitDepthList(row) + " bits a pixel, not " + std::to_string(bits));
+    options.render.monochrome = options.bits == 1;
     for (const std::string& text : ranges)
         if (std::string problem = options.characters.addRanges(text); !problem.empty())
             return usageError("--range: " + problem);
@@ -105,7 +111,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     }
 
     std::string& shown = options.optionsText;
-    shown = "--format " + formName + " --size " + std::to_string(options.render.pixels);
+    shown = "--format " + formName + " --bpp " + std::to_string(options.bits) + " --size " + std::to_string(options.render.pixels);
     shown += options.render.emSize ? " --em" : "";
     shown += noHinting ? " --no-hinting" : "";
     for (const std::string& text : ranges)

@@ -17,6 +17,7 @@ struct FontOptions {
     std::string name;          // the C identifier the output uses
     FontForm form = FontForm::Adafruit;
     RenderChoices render;
+    int bits = 0;              // a pixel of the glyphs' bitmaps
     CharacterSet characters;
     std::string textFile;      // characters to add from this file, read by main
     std::string optionsText;   // the options that shape the glyphs, for the output's comment

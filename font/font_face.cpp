@@ -98,21 +98,28 @@ bool FontFace::hasCharacter(char32_t code) const
 LineMetrics FontFace::lines() const
 {
     const FT_Face face = state->face;
+    // Bitmap fonts carry no underline: it keeps its default, the row under the baseline.
     if (!FT_IS_SCALABLE(face))
         return {roundedPixels(face->size->metrics.ascender), roundedPixels(-face->size->metrics.descender)};
     // FreeType's size metrics are rounded outwards, a pixel more than asked; the design's
     // ascender is scaled here and the line keeps the height asked for.
-    const int ascender = roundedPixels(FT_MulFix(face->ascender, face->size->metrics.y_scale));
-    const int descender = roundedPixels(FT_MulFix(-face->descender, face->size->metrics.y_scale));
-    return {ascender, choices.emSize ? descender : choices.pixels - ascender};
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    LineMetrics lines;
+    lines.ascender = roundedPixels(FT_MulFix(face->ascender, scale));
+    lines.descender = choices.emSize ? roundedPixels(FT_MulFix(-face->descender, scale)) : choices.pixels - lines.ascender;
+    lines.underlinePosition = roundedPixels(FT_MulFix(face->underline_position, scale));
+    lines.underlineThickness = std::max(1, roundedPixels(FT_MulFix(face->underline_thickness, scale)));
+    return lines;
 }
 
 std::string FontFace::render(char32_t code, std::size_t mostBytes, Glyph& glyph)
 {
     FT_Face face = state->face;
-    FT_Int32 flags = choices.hinting ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING;
-    if (choices.monochrome && choices.hinting)
-        flags |= FT_LOAD_TARGET_MONO;
+    // FreeType's auto-hinter for every font, as lv_font_conv hints: for grey glyphs lightly,
+    // in height only, so the advances stay as designed; 1-bit glyphs fitted both ways.
+    const FT_Int32 flags = !choices.hinting     ? FT_LOAD_NO_HINTING
+                           : choices.monochrome ? FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT
+                                                : FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
     if (const FT_Error error = FT_Load_Glyph(face, FT_Get_Char_Index(face, code), flags); error != 0)
         return "cannot be loaded (" + freeTypeProblem(error) + ")";
     FT_GlyphSlot slot = face->glyph;
@@ -131,6 +138,7 @@ std::string FontFace::render(char32_t code, std::size_t mostBytes, Glyph& glyph)
     const FT_Bitmap& grey = state->grey;
     glyph.code = code;
     glyph.advance64 = static_cast<int>(slot->advance.x);
+    glyph.linearAdvance = FT_IS_SCALABLE(face) ? slot->linearHoriAdvance : slot->advance.x * 1024;
     glyph.width = static_cast<int>(grey.width);
     glyph.height = static_cast<int>(grey.rows);
     glyph.left = slot->bitmap_left;

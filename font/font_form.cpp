@@ -4,8 +4,14 @@
 
 namespace {
 
-constexpr std::array<FontFormRow, 1> Rows = {{
-    {FontForm::Adafruit, "adafruit", ".h", "1", "Adafruit GFX", "display.setFont(&NAME);"},
+constexpr unsigned OneBit = 1u << 1;
+constexpr unsigned LvglBits = 1u << 1 | 1u << 2 | 1u << 4 | 1u << 8;
+constexpr std::string_view LvglCall = "LV_FONT_DECLARE(NAME); lv_obj_set_style_text_font(label, &NAME, 0);";
+
+constexpr std::array<FontFormRow, 3> Rows = {{
+    {FontForm::Adafruit, "adafruit", ".h", OneBit, 1, "Adafruit GFX", "display.setFont(&NAME);"},
+    {FontForm::Lvgl8, "lvgl8", ".c", LvglBits, 4, "LVGL 8", LvglCall},
+    {FontForm::Lvgl9, "lvgl9", ".c", LvglBits, 4, "LVGL 9", LvglCall},
 }};
 
 }  // namespace
@@ -21,4 +27,21 @@ const FontFormRow& fontFormRow(FontForm form)
         if (row.form == form)
             return row;
     return Rows.front();
+}
+
+bool takesBits(const FontFormRow& row, int bits)
+{
+    return bits > 0 && bits < 32 && (row.bitDepths >> bits & 1u) != 0;
+}
+
+std::string bitDepthList(const FontFormRow& row)
+{
+    std::string list;
+    for (int bits = 1; bits <= 8; ++bits) {
+        if (!takesBits(row, bits))
+            continue;
+        const bool last = (row.bitDepths >> (bits + 1)) == 0;
+        list += (list.empty() ? "" : last ? " or " : ", ") + std::to_string(bits);
+    }
+    return list;
 }

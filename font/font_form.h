@@ -4,18 +4,23 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
-enum class FontForm { Adafruit };
+enum class FontForm { Adafruit, Lvgl8, Lvgl9 };
 
 struct FontFormRow {
     FontForm form;
     std::string_view name;        // as --format takes it
     std::string_view extension;   // ".h"
-    std::string_view bitDepths;   // what --bpp may be: "1"
+    unsigned bitDepths;           // bit n set: n bits a pixel may be asked for
+    int defaultBits;
     std::string_view library;     // "Adafruit GFX"
-    std::string_view loadCall;    // with NAME for the font's C name: "tft.setFont(&NAME);"
+    std::string_view loadCall;    // with NAME for the font's C name: "display.setFont(&NAME);"
 };
 
 std::span<const FontFormRow> fontForms();
 const FontFormRow& fontFormRow(FontForm form);
+
+bool takesBits(const FontFormRow& row, int bits);
+std::string bitDepthList(const FontFormRow& row);   // "1, 2, 4 or 8"

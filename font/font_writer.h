@@ -11,6 +11,7 @@
 struct FontDescription {
     std::string name;     // a C identifier
     std::string origin;   // the fonts and options, for the comment at the top
+    int bits = 1;         // a pixel, one the format takes
 };
 
 struct WrittenFont {

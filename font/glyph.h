@@ -7,7 +7,8 @@
 
 struct Glyph {
     char32_t code = 0;
-    int advance64 = 0;   // pen advance in 1/64 px
+    int advance64 = 0;   // pen advance in 1/64 px, as hinted
+    long linearAdvance = 0;   // the advance as designed, unhinted, in 1/65536 px
     int width = 0;       // bitmap size in pixels
     int height = 0;
     int left = 0;        // from the pen to the bitmap's left column
@@ -15,11 +16,14 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;   // width * height
 
     int advance() const { return (advance64 + 32) >> 6; }   // whole pixels, rounded
+    long advanceSixteenths() const { return (linearAdvance + 2048) >> 12; }   // 1/16 px, rounded
 };
 
 struct LineMetrics {
     int ascender = 0;    // pixels above the baseline
     int descender = 0;   // pixels below it, as a positive number
+    int underlinePosition = -1;   // the underline's top from the baseline, below it negative
+    int underlineThickness = 1;
     int lineHeight() const { return ascender + descender; }
 };
 

@@ -68,7 +68,8 @@ void reportWritten(const FontOptions& options, const GlyphFont& font, const Writ
 {
     const FontFormRow& row = fontFormRow(options.form);
     std::string call(row.loadCall);
-    call.replace(call.find("NAME"), 4, options.name);
+    for (std::size_t at = call.find("NAME"); at != std::string::npos; at = call.find("NAME", at + options.name.size()))
+        call.replace(at, 4, options.name);
     std::ostream& out = options.output.empty() ? std::cerr : std::cout;
     out << escapedForTerminal(options.output.empty() ? std::string("standard output") : options.output).text << ": "
         << font.glyphs.size() << " characters, " << written.bitmapBytes << " bytes of bitmap and " << written.tableBytes
@@ -104,7 +105,7 @@ bool convertFonts(FontOptions& options)
     std::string origin;
     for (const std::string& path : options.fonts)
         origin += fileName(path) + " ";
-    const WrittenFont written = writeFont(options.form, collection.font, {options.name, origin + "by quorvel-font " + options.optionsText});
+    const WrittenFont written = writeFont(options.form, collection.font, {options.name, origin + "by quorvel-font " + options.optionsText, options.bits});
     if (!written.problem.empty()) {
         complain(written.problem);
         return false;

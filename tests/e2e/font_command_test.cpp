@@ -3,8 +3,7 @@
 // glyph MSB first, a new byte every 8 pixels, rows unbroken), on a hand-made BDF font whose
 // bitmaps are known exactly, on a PCF font and DejaVu as Debian ships them; bad fonts and
 // bounds refused with no file left behind.
-#include "picture_run.h"
-#include "test_pictures.h"
+#include "font_run.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +19,6 @@ namespace {
 const std::string DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // misc-fixed 6x13 from xfonts-base: every glyph in a 6x13 cell, 11 rows above the baseline.
 const std::string Fixed6x13 = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
-
-CommandOutcome font(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), QUORVEL_FONT_BINARY);
-    return run(arguments);
-}
 
 // An 8-pixel BDF font: '.', 'A' (a full 8x8 cell, its last row below the baseline) and 'T'
 // (5 wide, so its rows run across byte boundaries), with `extra` glyphs appended.
@@ -84,12 +77,7 @@ std::string readerProgram(const std::string& header, const std::string& name)
 // Builds the reader with `compiler` beside the header and runs it; its standard output.
 std::string readBack(const ScratchFolder& scratch, const std::string& compiler, const std::string& header, const std::string& name)
 {
-    const std::string source = scratch.path(compiler == "g++" ? "reader.cpp" : "reader.c");
-    writeFile(source, readerProgram(header, name));
-    const CommandOutcome compiled = run({compiler, "-Wall", "-Wextra", "-Werror", "-pedantic", "-I", scratch.root(), "-o",
-                                         scratch.path("reader"), source});
-    EXPECT_EQ(compiled.status, 0) << compiled.err;
-    return run({scratch.path("reader")}).out;
+    return compileAndRun(scratch, compiler, compiler == "g++" ? "reader.cpp" : "reader.c", readerProgram(header, name));
 }
 
 struct GlyphLine {

@@ -29,6 +29,16 @@ std::string formList()
     return list;
 }
 
+std::string bitDepthsHelp()
+{
+    std::string text = "Bits a pixel:";
+    for (const FontFormRow& row : fontForms())
+        text += " " + std::string(row.name) + " " + bitDepthList(row) + (row.bitDepths == (1u << row.defaultBits) ? "" :
+                " (default " + std::to_string(row.defaultBits) + ")") + ";";
+    text.pop_back();
+    return text;
+}
+
 std::string footer()
 {
     std::string text = "Formats, and the call that loads each (NAME is the font's C name):\n";
@@ -70,7 +80,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         ->option_text("PX")
         ->required()
         ->check(CLI::Range(1, MostPixels));
-    app.add_option("--bpp", bits, "Bits a pixel: adafruit 1; lvgl8, lvgl9 1, 2, 4 (default) or 8")->option_text("N");
+    app.add_option("--bpp", bits, bitDepthsHelp())->option_text("N");
     app.add_flag("--em", options.render.emSize, "--size is the em, as type sizes and lv_font_conv's --size are");
     app.add_flag("--no-hinting", noHinting, "Outlines as drawn, not fitted to the pixel grid");
     app.add_option("--range", ranges, "Code points: 0x20-0x7E, U+00A0-U+00FF, 65, several joined by commas")->option_text("RANGES");

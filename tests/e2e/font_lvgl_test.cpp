@@ -257,3 +257,25 @@ TEST_F(FontLvglTest, DejaVuMatchesLvFontConvInGlyphsAdvancesAndBoxesAndWithinALe
         }
     }
 }
+
+TEST_F(FontLvglTest, GlyphsPastTheSmallFieldsStopTheBuildUnlessLargeFieldsAreOn)
+{
+    // DejaVu Sans's 'W' at a 300 px em: wider than 255 px, and an advance of 2025 of 2048
+    // units, 296.63 px, so adv_w 4746 in 1/16 px, past the small field's 12 bits.
+    const CommandOutcome result = font({"--format", "lvgl8", "--size", "300", "--em", "--chars", "W", "--name", "large", "-o",
+                                        scratch.path("large.c"), DejaVuSans});
+    ASSERT_EQ(result.status, 0) << result.err;
+    mkdir(scratch.path("lvgl").c_str(), 0755);
+    writeFile(scratch.path("lvgl/lvgl.h"), lvglHeader(8));
+    writeFile(scratch.path("reader.c"), readerProgram(8, "large.c", "large"));
+    const CommandOutcome small = run({"gcc", "-I", scratch.root(), "-o", scratch.path("reader"), scratch.path("reader.c")});
+    EXPECT_NE(small.status, 0);
+    EXPECT_NE(small.err.find("large needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h"), std::string::npos) << small.err;
+
+    const LvglReading reading = readLvgl(scratch, 8, "gcc", "large.c", "large", {"-DLV_FONT_FMT_TXT_LARGE=1"});
+    ASSERT_TRUE(reading.glyphs.contains('W'));
+    unsigned advance = 0, width = 0;
+    ASSERT_EQ(std::sscanf(reading.glyphs.at('W').metrics.c_str(), "%u %u", &advance, &width), 2);
+    EXPECT_EQ(advance, 4746u);
+    EXPECT_GT(width, 255u);
+}

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-enum class FontForm { Adafruit, Lvgl8, Lvgl9 };
+enum class FontForm { Adafruit, Lvgl8, Lvgl9, MicroPython };
 
 struct FontFormRow {
     FontForm form;

@@ -2,6 +2,7 @@
 
 #include "font/adafruit_form.h"
 #include "font/lvgl_font_form.h"
+#include "font/micropython_form.h"
 
 WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description)
 {
@@ -9,6 +10,7 @@ WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescriptio
     case FontForm::Adafruit: return writeAdafruitFont(font, description);
     case FontForm::Lvgl8: return writeLvglFont(font, description, LvglVersion::Eight);
     case FontForm::Lvgl9: return writeLvglFont(font, description, LvglVersion::Nine);
+    case FontForm::MicroPython: return writeMicroPythonFont(font, description);
     }
     return {};
 }

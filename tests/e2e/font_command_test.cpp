@@ -20,27 +20,6 @@ const std::string DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 // misc-fixed 6x13 from xfonts-base: every glyph in a 6x13 cell, 11 rows above the baseline.
 const std::string Fixed6x13 = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
 
-// An 8-pixel BDF font: '.', 'A' (a full 8x8 cell, its last row below the baseline) and 'T'
-// (5 wide, so its rows run across byte boundaries), with `extra` glyphs appended.
-std::string handMadeBdf(const std::string& extra = "", int extraCount = 0)
-{
-    return "STARTFONT 2.1\n"
-           "FONT -quorvel-test-medium-r-normal--8-80-75-75-c-80-iso10646-1\n"
-           "SIZE 8 75 75\n"
-           "FONTBOUNDINGBOX 8 8 0 -1\n"
-           "STARTPROPERTIES 4\n"
-           "FONT_ASCENT 7\n"
-           "FONT_DESCENT 1\n"
-           "CHARSET_REGISTRY \"ISO10646\"\n"
-           "CHARSET_ENCODING \"1\"\n"
-           "ENDPROPERTIES\n"
-           "CHARS " + std::to_string(3 + extraCount) + "\n"
-           "STARTCHAR period\nENCODING 46\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 2 2 1 0\nBITMAP\nC0\nC0\nENDCHAR\n"
-           "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 -1\nBITMAP\n18\n24\n42\n7E\n42\n42\n42\n00\nENDCHAR\n"
-           "STARTCHAR T\nENCODING 84\nSWIDTH 750 0\nDWIDTH 6 0\nBBX 5 7 0 0\nBITMAP\nF8\n20\n20\n20\n20\n20\n20\nENDCHAR\n" +
-           extra + "ENDFONT\n";
-}
-
 // Prints the font line, then each glyph that draws or moves the pen: code, width, height,
 // xAdvance, xOffset, yOffset and its pixels as drawChar() sets them. GFXglyph and GFXfont
 // as Adafruit GFX's gfxfont.h declares them; the header under test comes after, as a

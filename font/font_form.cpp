@@ -8,12 +8,16 @@ constexpr unsigned OneBit = 1u << 1;
 constexpr unsigned LvglBits = 1u << 1 | 1u << 2 | 1u << 4 | 1u << 8;
 constexpr std::string_view LvglCall = "LV_FONT_DECLARE(NAME); lv_obj_set_style_text_font(label, &NAME, 0);";
 
-constexpr std::array<FontFormRow, 4> Rows = {{
+constexpr unsigned EightBits = 1u << 8;
+
+constexpr std::array<FontFormRow, 6> Rows = {{
     {FontForm::Adafruit, "adafruit", ".h", OneBit, 1, "Adafruit GFX", "display.setFont(&NAME);"},
     {FontForm::Lvgl8, "lvgl8", ".c", LvglBits, 4, "LVGL 8", LvglCall},
     {FontForm::Lvgl9, "lvgl9", ".c", LvglBits, 4, "LVGL 9", LvglCall},
     {FontForm::MicroPython, "micropython", ".py", OneBit, 1, "writer.py and nano-gui (MicroPython)",
      "import NAME; Writer(display, NAME)"},
+    {FontForm::Vlw, "vlw", ".vlw", EightBits, 8, "TFT_eSPI", "tft.loadFont(\"NAME\", LittleFS); (the file /NAME.vlw)"},
+    {FontForm::VlwC, "vlw-c", ".h", EightBits, 8, "TFT_eSPI", "tft.loadFont(NAME);"},
 }};
 
 }  // namespace

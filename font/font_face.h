@@ -32,7 +32,8 @@ public:
     std::string open(std::string bytes, const RenderChoices& choices);
     bool hasCharacter(char32_t code) const;
     LineMetrics lines() const;
-    // Renders `code` into `glyph`, refusing a bitmap of more than `mostBytes`; "" or why not.
+    // Renders `code` into `glyph`, refusing a bitmap of more than `mostBytes` (what is left of
+    // all glyphs' MostCoverageBytes); "" or why not.
     std::string render(char32_t code, std::size_t mostBytes, Glyph& glyph);
 
 private:

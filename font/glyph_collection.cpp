@@ -2,11 +2,11 @@
 
 #include "font/character_set.h"
 
-GlyphCollection collectGlyphs(const std::vector<NamedFace>& faces, const std::vector<char32_t>& codes)
+GlyphCollection collectGlyphs(const std::vector<NamedFace>& faces, const std::vector<char32_t>& codes, std::size_t mostBytes)
 {
     GlyphCollection result;
     result.font.lines = faces.front().face->lines();
-    std::size_t bytesLeft = MostCoverageBytes;
+    std::size_t bytesLeft = mostBytes;
     for (const char32_t code : codes) {
         const NamedFace* giver = nullptr;
         for (const NamedFace& named : faces)

@@ -21,5 +21,6 @@ struct GlyphCollection {
     std::string problem;             // "" or why no font could be made
 };
 
-// The line measures are the first font's.
-GlyphCollection collectGlyphs(const std::vector<NamedFace>& faces, const std::vector<char32_t>& codes);
+// The line measures are the first font's; all bitmaps together are held to `mostBytes`.
+GlyphCollection collectGlyphs(const std::vector<NamedFace>& faces, const std::vector<char32_t>& codes,
+                              std::size_t mostBytes = MostCoverageBytes);

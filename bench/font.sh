@@ -25,20 +25,22 @@ work="$(mktemp -d)"
 readonly work
 trap 'rm -rf "$work"' EXIT
 
-# measure NAME COMMAND...: the median wall time (s) and peak RSS (MB) of RUNS runs.
+# measure NAME COMMAND...: the median wall time (s) and peak RSS (MB) of RUNS runs. The wall
+# time from bash's microsecond clock: ours takes less than time(1)'s hundredths.
 declare -A wall rss
 measure() {
     local name="$1"
     shift
     local times=() memories=()
     for ((run = 0; run < runs; ++run)); do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+        local start="$EPOCHREALTIME"
+        /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
             cat "$work/err" >&2
             exit 1
         }
-        read -r seconds kilobytes <"$work/time"
-        times+=("$seconds")
-        memories+=("$kilobytes")
+        local end="$EPOCHREALTIME"
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+        memories+=("$(cat "$work/time")")
     done
     wall[$name]="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")"
     rss[$name]="$(printf '%s\n' "${memories[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p" | awk '{printf "%.1f", $1 / 1024}')"

@@ -81,6 +81,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         ->required()
         ->check(CLI::Range(1, MostPixels));
     app.add_option("--bpp", bits, bitDepthsHelp())->option_text("N");
+    app.add_flag("--compress", options.compressed, "LVGL's run-length coding of the bitmaps (lvgl8, lvgl9 at 2 or 4 bits)");
     app.add_flag("--em", options.render.emSize, "--size is the em, as type sizes and lv_font_conv's --size are");
     app.add_flag("--no-hinting", noHinting, "Outlines as drawn, not fitted to the pixel grid");
     app.add_option("--range", ranges, "Code points: 0x20-0x7E, U+00A0-U+00FF, 65, several joined by commas")->option_text("RANGES");
@@ -103,6 +104,12 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     if (!takesBits(row, options.bits))
         return usageError("--bpp: " + formName + " takes " + bitDepthList(row) + " bits a pixel, not " + std::to_string(bits));
     options.render.monochrome = options.bits == 1;
+    const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9;
+    if (options.compressed && !lvgl)
+        return usageError("--compress: only LVGL's fonts are compressed; " + formName + " is not");
+    // lv_font_fmt_txt.c decompresses 2, 3 and 4 bits a pixel only.
+    if (options.compressed && options.bits != 2 && options.bits != 4)
+        return usageError("--compress: LVGL decompresses 2 or 4 bits a pixel, not " + std::to_string(options.bits));
     for (const std::string& text : ranges)
         if (std::string problem = options.characters.addRanges(text); !problem.empty())
             return usageError("--range: " + problem);
@@ -122,6 +129,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
 
     std::string& shown = options.optionsText;
     shown = "--format " + formName + " --bpp " + std::to_string(options.bits) + " --size " + std::to_string(options.render.pixels);
+    shown += options.compressed ? " --compress" : "";
     shown += options.render.emSize ? " --em" : "";
     shown += noHinting ? " --no-hinting" : "";
     for (const std::string& text : ranges)

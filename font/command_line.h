@@ -18,6 +18,7 @@ struct FontOptions {
     FontForm form = FontForm::Adafruit;
     RenderChoices render;
     int bits = 0;              // a pixel of the glyphs' bitmaps
+    bool compressed = false;
     CharacterSet characters;
     std::string textFile;      // characters to add from this file, read by main
     std::string optionsText;   // the options that shape the glyphs, for the output's comment

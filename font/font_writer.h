@@ -12,6 +12,7 @@ struct FontDescription {
     std::string name;     // a C identifier
     std::string origin;   // the fonts and options, for the comment at the top
     int bits = 1;         // a pixel, one the format takes
+    bool compressed = false;   // LVGL's run-length coding, for the formats that have it
 };
 
 struct WrittenFont {

@@ -17,11 +17,16 @@ const PixelFormat& alphaFormat(int bits)
 
 }  // namespace
 
+std::uint32_t glyphLevel(std::uint8_t coverage, int bits)
+{
+    return quantiseChannel(coverage, bits, WordRounding::Truncate);
+}
+
 void appendGlyphBits(const Glyph& glyph, int bits, std::string& out)
 {
     std::vector<std::uint32_t> levels(glyph.coverage.size());
     for (std::size_t k = 0; k < levels.size(); ++k)
-        levels[k] = quantiseChannel(glyph.coverage[k], bits, WordRounding::Nearest);
+        levels[k] = glyphLevel(glyph.coverage[k], bits);
     // All rows as one long row: the encoder pads only its end.
     encodeRows(alphaFormat(bits), levels, static_cast<std::uint32_t>(levels.size()), out);
 }

@@ -6,7 +6,12 @@
 
 #include "font/glyph.h"
 
+#include <cstdint>
 #include <string>
+
+// A coverage's level at 1 to 8 bits: its top bits, as lv_font_conv takes them, so that a font
+// made by either draws alike (at 1 and 8 bits the same as rounding: 128 and up is ink).
+std::uint32_t glyphLevel(std::uint8_t coverage, int bits);
 
 // `bits` is 1, 2, 4 or 8; the first pixel of a byte takes its high bits.
 void appendGlyphBits(const Glyph& glyph, int bits, std::string& out);

@@ -3,6 +3,7 @@
 #include "font/character_set.h"
 #include "font/glyph_bits.h"
 #include "font/lvgl_character_maps.h"
+#include "font/lvgl_compression.h"
 #include "picture/form_text.h"
 
 #include <cstdio>
@@ -103,17 +104,25 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
                            std::to_string(glyph.width) + "x" + std::to_string(glyph.height) + " px)");
         needsLarge = needsLarge || !fitsFields(glyph, bitmaps.size(), SmallFields);
         indexes.push_back(bitmaps.size());
-        appendGlyphBits(glyph, description.bits, bitmaps);
+        if (description.compressed)
+            appendCompressedGlyph(glyph, description.bits, bitmaps);
+        else
+            appendGlyphBits(glyph, description.bits, bitmaps);
     }
+    // LVGL's get_bits() reads the byte after a value that ends on a byte's last bit.
+    if (description.compressed)
+        bitmaps += '\0';
 
     const std::string& name = description.name;
     WrittenFont written;
     std::string& out = written.bytes;
     out = "/* " + name + ": an LVGL " + (version == LvglVersion::Eight ? "8" : "9") + " font, " + std::to_string(font.glyphs.size()) +
-          " characters at " + std::to_string(description.bits) + " bits a pixel, a " + std::to_string(font.lines.lineHeight()) +
+          " characters at " + std::to_string(description.bits) + " bits a pixel" + (description.compressed ? ", compressed" : "") + ", a " + std::to_string(font.lines.lineHeight()) +
           " px line, from " + commentSafe(description.origin) + " */\n"
           "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n"
           "#ifndef LV_ATTRIBUTE_LARGE_CONST\n#define LV_ATTRIBUTE_LARGE_CONST\n#endif\n";
+    if (description.compressed)
+        out += "\n#if !LV_USE_FONT_COMPRESSED\n#error \"" + name + " is compressed: set LV_USE_FONT_COMPRESSED 1 in lv_conf.h\"\n#endif\n";
     if (needsLarge)
         out += "\n#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + name + " needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h: its glyphs pass the small fields\"\n#endif\n";
     out += "\nstatic LV_ATTRIBUTE_LARGE_CONST const uint8_t " + name + "_glyph_bitmap[] = {\n";
@@ -141,7 +150,7 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
            "    .cmap_num = " + std::to_string(maps.size()) + ",\n"
            "    .bpp = " + std::to_string(description.bits) + ",\n"
            "    .kern_classes = 0,\n"
-           "    .bitmap_format = 0,\n" +
+           "    .bitmap_format = " + (description.compressed ? "1" : "0") + ",\n" +
            (version == LvglVersion::Eight ? "    .cache = &" + name + "_cache,\n" : std::string()) +
            "};\n\n"
            "/* Declared first so that C++ gives it external linkage, as LV_FONT_DECLARE expects. */\n"

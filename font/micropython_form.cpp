@@ -1,7 +1,7 @@
 #include "font/micropython_form.h"
 
 #include "font/character_set.h"
-#include "picture/channel_levels.h"
+#include "font/glyph_bits.h"
 #include "picture/form_text.h"
 #include "picture/row_encoder.h"
 
@@ -38,7 +38,7 @@ Cell cellOf(const Glyph& glyph, const LineMetrics& lines)
             continue;
         for (int x = 0; x < glyph.width; ++x)
             cell.levels[static_cast<std::size_t>(row) * cell.width + left + x] =
-                quantiseChannel(glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x], 1, WordRounding::Nearest);
+                glyphLevel(glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x], 1);
     }
     return cell;
 }

@@ -97,6 +97,41 @@ std::string readerProgram(int major, const std::string& fontFile, const std::str
             "        return 0;\n"
             "    }\n"
             "    return 0;\n}\n"
+            "/* decompress(), rle_next() and get_bits() in lv_font_fmt_txt.c, keeping the levels rather than\n"
+            "   mapping them to opacities: bitmap_format 1 XORs each row with the one above. */\n"
+            "static const uint8_t * rleIn; static uint32_t rleBit; static unsigned rleBpp, rleState, rlePrev, rleCount;\n"
+            "static unsigned getBits(const uint8_t * in, uint32_t pos, unsigned len)\n"
+            "{ uint32_t byte = pos >> 3; pos &= 7; if (pos + len >= 8) return ((in[byte] << 8 | in[byte + 1]) >> (16 - pos - len)) & ((1u << len) - 1);\n"
+            "  return (in[byte] >> (8 - pos - len)) & ((1u << len) - 1); }\n"
+            "static unsigned rleNext(void)\n{\n"
+            "    unsigned ret = 0;\n"
+            "    if (rleState == 0) {\n"
+            "        ret = getBits(rleIn, rleBit, rleBpp);\n"
+            "        if (rleBit != 0 && rlePrev == ret) { rleCount = 0; rleState = 1; }\n"
+            "        rlePrev = ret; rleBit += rleBpp;\n"
+            "    } else if (rleState == 1) {\n"
+            "        unsigned v = getBits(rleIn, rleBit, 1); rleCount++; rleBit += 1;\n"
+            "        if (v == 1) {\n"
+            "            ret = rlePrev;\n"
+            "            if (rleCount == 11) {\n"
+            "                rleCount = getBits(rleIn, rleBit, 6); rleBit += 6;\n"
+            "                if (rleCount != 0) rleState = 2;\n"
+            "                else { ret = getBits(rleIn, rleBit, rleBpp); rlePrev = ret; rleBit += rleBpp; rleState = 0; }\n"
+            "            }\n"
+            "        } else { ret = getBits(rleIn, rleBit, rleBpp); rlePrev = ret; rleBit += rleBpp; rleState = 0; }\n"
+            "    } else {\n"
+            "        ret = rlePrev; rleCount--;\n"
+            "        if (rleCount == 0) { ret = getBits(rleIn, rleBit, rleBpp); rlePrev = ret; rleBit += rleBpp; rleState = 0; }\n"
+            "    }\n"
+            "    return ret;\n}\n"
+            "static unsigned levels[1 << 16];\n"
+            "static void decompress(const uint8_t * in, unsigned w, unsigned h, unsigned bpp, int prefilter)\n"
+            "{\n"
+            "    rleIn = in; rleBit = 0; rleBpp = bpp; rleState = 0; rlePrev = 0; rleCount = 0;\n"
+            "    for (unsigned y = 0; y < h; y++)\n"
+            "        for (unsigned x = 0; x < w; x++)\n"
+            "            levels[y * w + x] = rleNext() ^ (prefilter && y > 0 ? levels[(y - 1) * w + x] : 0u);\n"
+            "}\n"
             "int main(void)\n{\n"
             "    const lv_font_t * font = &" + name + ";\n"
             "    const lv_font_fmt_txt_dsc_t * fdsc = (const lv_font_fmt_txt_dsc_t *)font->dsc;\n"
@@ -109,9 +144,12 @@ std::string readerProgram(int major, const std::string& fontFile, const std::str
             "        printf(\"%04X %u %u %u %d %d\\n\", (unsigned)letter, (unsigned)g->adv_w, (unsigned)g->box_w, (unsigned)g->box_h,\n"
             "               (int)g->ofs_x, (int)g->ofs_y);\n"
             "        uint32_t bit = (uint32_t)g->bitmap_index * 8;\n"
+            "        if (fdsc->bitmap_format != 0)\n"
+            "            decompress(&fdsc->glyph_bitmap[g->bitmap_index], g->box_w, g->box_h, bpp, fdsc->bitmap_format == 1);\n"
             "        for (unsigned y = 0; y < g->box_h; y++) {\n"
             "            for (unsigned x = 0; x < g->box_w; x++, bit += bpp)\n"
-            "                printf(\"%u \", (unsigned)(fdsc->glyph_bitmap[bit >> 3] >> (8 - bpp - (bit & 7))) & ((1u << bpp) - 1));\n"
+            "                printf(\"%u \", fdsc->bitmap_format != 0 ? levels[y * g->box_w + x]\n"
+            "                                   : (unsigned)(fdsc->glyph_bitmap[bit >> 3] >> (8 - bpp - (bit & 7))) & ((1u << bpp) - 1));\n"
             "            printf(\"\\n\");\n"
             "        }\n"
             "    }\n"
@@ -278,4 +316,53 @@ TEST_F(FontLvglTest, GlyphsPastTheSmallFieldsStopTheBuildUnlessLargeFieldsAreOn)
     ASSERT_EQ(std::sscanf(reading.glyphs.at('W').metrics.c_str(), "%u %u", &advance, &width), 2);
     EXPECT_EQ(advance, 4746u);
     EXPECT_GT(width, 255u);
+}
+
+// The bytes of the glyph bitmap array in a font's C file, counted from its initialiser.
+std::size_t bitmapArrayBytes(const std::string& file)
+{
+    const std::string text = readFile(file);
+    const std::size_t start = text.find("glyph_bitmap[] = {");
+    const std::size_t end = text.find("};", start);
+    std::size_t bytes = 0;
+    for (std::size_t at = text.find("0x", start); at < end; at = text.find("0x", at + 2))
+        ++bytes;
+    return bytes;
+}
+
+TEST_F(FontLvglTest, CompressedGlyphsDecompressAsLvglDoesToTheSameLevelsAndNoLargerThanLvFontConvs)
+{
+    if (!lvFontConvInstalled())
+        GTEST_SKIP() << "lv_font_conv is not installed: run scripts/setup --tests";
+    const std::string ranges = "0x20-0x7E,0xA0-0xFF";
+    for (const int bits : {2, 4}) {
+        SCOPED_TRACE(bits);
+        const CommandOutcome reference = run({"node", QUORVEL_LV_FONT_CONV, "--font", DejaVuSans, "--size", "24", "--bpp",
+                                              std::to_string(bits), "--range", ranges, "--format", "lvgl", "--no-kerning", "-o",
+                                              scratch.path("reference.c")});
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        for (const int major : {8, 9}) {
+            SCOPED_TRACE(major);
+            for (const char* file : {"plain.c", "packed.c"}) {
+                std::vector<std::string> arguments = {"--format", "lvgl" + std::to_string(major), "--bpp", std::to_string(bits), "--size",
+                                                      "24", "--em", "--range", ranges, "--name", "sans", "-o", scratch.path(file), DejaVuSans};
+                if (std::string(file) == "packed.c")
+                    arguments.push_back("--compress");
+                const CommandOutcome result = font(arguments);
+                ASSERT_EQ(result.status, 0) << result.err;
+            }
+            const std::vector<std::string> compressedOn = {"-DLV_USE_FONT_COMPRESSED=1"};
+            const LvglReading plain = readLvgl(scratch, major, "gcc", "plain.c", "sans");
+            const LvglReading packed = readLvgl(scratch, major, "gcc", "packed.c", "sans", compressedOn);
+            ASSERT_EQ(plain.glyphs.size(), 95u + 96u);
+            ASSERT_EQ(packed.glyphs.size(), plain.glyphs.size());
+            for (const auto& [code, glyph] : plain.glyphs) {
+                SCOPED_TRACE(code);
+                EXPECT_EQ(packed.glyphs.at(code).metrics, glyph.metrics);
+                EXPECT_TRUE(packed.glyphs.at(code).levels == glyph.levels) << "levels differ after decompressing";
+            }
+            EXPECT_LE(bitmapArrayBytes(scratch.path("packed.c")), bitmapArrayBytes(scratch.path("reference.c")));
+            EXPECT_LT(bitmapArrayBytes(scratch.path("packed.c")), bitmapArrayBytes(scratch.path("plain.c")));
+        }
+    }
 }

@@ -43,6 +43,14 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// "'text'"; appended rather than added to a literal, which gcc 12 warns of wrongly (-Wrestrict).
+std::string quoted(std::string_view text)
+{
+    std::string out = "'";
+    out.append(text).append("'");
+    return out;
+}
+
 }  // namespace
 
 std::string codePointName(char32_t code)
@@ -64,9 +72,9 @@ std::string CharacterSet::addRanges(std::string_view text)
                               ? readCodePoint(item, first) && readCodePoint(item, last)
                               : readCodePoint(trimmed(item.substr(0, dash)), first) && readCodePoint(trimmed(item.substr(dash + 1)), last);
         if (!read)
-            return "'" + std::string(item) + "' is not a code point or range such as 0x20-0x7E, U+00A0-U+00FF or 65 (at most U+10FFFF)";
+            return quoted(item) + " is not a code point or range such as 0x20-0x7E, U+00A0-U+00FF or 65 (at most U+10FFFF)";
         if (last < first)
-            return "'" + std::string(item) + "' ends before it starts";
+            return quoted(item) + " ends before it starts";
         add(first, last);
         if (comma == std::string_view::npos)
             return "";

@@ -24,17 +24,22 @@ constexpr const char* DefaultRange = "0x20-0x7E";
 std::string formList()
 {
     std::string list;
-    for (const FontFormRow& row : fontForms())
-        list += (list.empty() ? "" : ", ") + std::string(row.name);
+    for (const FontFormRow& row : fontForms()) {
+        list += list.empty() ? "" : ", ";
+        list += row.name;
+    }
     return list;
 }
 
 std::string bitDepthsHelp()
 {
     std::string text = "Bits a pixel:";
-    for (const FontFormRow& row : fontForms())
-        text += " " + std::string(row.name) + " " + bitDepthList(row) + (row.bitDepths == (1u << row.defaultBits) ? "" :
-                " (default " + std::to_string(row.defaultBits) + ")") + ";";
+    for (const FontFormRow& row : fontForms()) {
+        text.append(" ").append(row.name).append(" ").append(bitDepthList(row));
+        if (row.bitDepths != (1u << row.defaultBits))
+            text.append(" (default ").append(std::to_string(row.defaultBits)).append(")");
+        text += ";";
+    }
     text.pop_back();
     return text;
 }

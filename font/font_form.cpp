@@ -47,7 +47,8 @@ std::string bitDepthList(const FontFormRow& row)
         if (!takesBits(row, bits))
             continue;
         const bool last = (row.bitDepths >> (bits + 1)) == 0;
-        list += (list.empty() ? "" : last ? " or " : ", ") + std::to_string(bits);
+        list += list.empty() ? "" : last ? " or " : ", ";
+        list += std::to_string(bits);
     }
     return list;
 }

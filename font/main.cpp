@@ -55,8 +55,10 @@ void reportMissing(const std::vector<char32_t>& missing)
     if (missing.empty())
         return;
     std::string names;
-    for (std::size_t k = 0; k < missing.size() && k < MissingNamed; ++k)
-        names += (k == 0 ? "" : " ") + codePointName(missing[k]);
+    for (std::size_t k = 0; k < missing.size() && k < MissingNamed; ++k) {
+        names += k == 0 ? "" : " ";
+        names += codePointName(missing[k]);
+    }
     if (missing.size() > MissingNamed)
         names += " and " + std::to_string(missing.size() - MissingNamed) + " more";
     complain("warning: in none of the fonts, and left out (" + std::to_string(missing.size()) + "): " + names);

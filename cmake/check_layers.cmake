@@ -14,7 +14,8 @@ set(may_use_picture              cli colour text)
 # quorvel-font writes its files, C names and glyph bits through quorvel-image's own code,
 # named file by file until that code has a folder of its own.
 set(may_use_font                 cli colour text picture/output_file.h picture/form_writer.h picture/form_text.h
-                                 picture/c_forms.h picture/pixel_format.h picture/row_encoder.h picture/channel_levels.h)
+                                 picture/c_forms.h picture/pixel_format.h picture/row_encoder.h picture/channel_levels.h
+                                 picture/png_writer.h picture/picture_rows.h)
 set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_text                 "")

@@ -93,6 +93,8 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     app.add_option("--chars", characters, "These characters, as typed")->option_text("TEXT");
     app.add_option("--text", options.textFile, "Every character of this UTF-8 file (line ends left out)")->option_text("FILE");
     app.add_option("-o,--output", options.output, "Write to FILE (default: standard output)")->option_text("FILE");
+    app.add_option("--preview", options.preview, "Also write FILE.png: the sample (or --text) as the panel draws it, and every glyph")
+        ->option_text("FILE.png");
     app.add_option("--name", options.name, "The C name of the font (default: the output's file name, or the first font's)")
         ->option_text("NAME");
     app.add_option("FONT", options.fonts, "Fonts, the first giving each character it has")->required();

@@ -21,6 +21,7 @@ struct FontOptions {
     bool compressed = false;
     CharacterSet characters;
     std::string textFile;      // characters to add from this file, read by main
+    std::string preview;       // a PNG of what the panel shows, or ""
     std::string optionsText;   // the options that shape the glyphs, for the output's comment
 };
 

@@ -3,9 +3,11 @@
 // write the format whole into place, and report what was written and what no font had.
 #include "font/command_line.h"
 #include "font/file_bytes.h"
+#include "font/font_preview.h"
 #include "font/font_writer.h"
 #include "font/glyph_collection.h"
 #include "picture/output_file.h"
+#include "picture/png_writer.h"
 #include "text/terminal_text.h"
 
 #include <iostream>
@@ -35,12 +37,11 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The characters of --text added to the set; "" or why not.
-std::string addTextFile(FontOptions& options)
+// The characters of --text added to the set, its text kept for the preview; "" or why not.
+std::string addTextFile(FontOptions& options, std::string& text)
 {
     if (options.textFile.empty())
         return "";
-    std::string text;
     if (std::string problem = readFileBytes(options.textFile, MostTextBytes, text); !problem.empty())
         return options.textFile + ": " + problem;
     if (std::string problem = options.characters.addCharacters(text); !problem.empty())
@@ -78,9 +79,27 @@ void reportWritten(const FontOptions& options, const GlyphFont& font, const Writ
         << " of tables; " << row.library << " loads it with " << escapedForTerminal(call).text << '\n';
 }
 
+// The preview written whole beside the font; "" or why not.
+std::string writePreview(const FontOptions& options, const GlyphFont& font, const std::string& text)
+{
+    const PreviewPicture picture = previewPicture(font, options.bits, text.empty() ? defaultSample() : sampleFromText(text));
+    if (!picture.problem.empty())
+        return options.preview + ": " + picture.problem;
+    OutputFile output;
+    if (std::string problem = output.open(options.preview); !problem.empty())
+        return problem;
+    PngRowWriter png({picture.width, picture.height}, [&](std::string_view bytes) { output.write(bytes); });
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        png.row(&picture.rgba[std::size_t{y} * picture.width * 4]);
+    if (std::string problem = png.finish(); !problem.empty())
+        return options.preview + ": " + problem;
+    return output.commit();
+}
+
 bool convertFonts(FontOptions& options)
 {
-    if (std::string problem = addTextFile(options); !problem.empty()) {
+    std::string text;
+    if (std::string problem = addTextFile(options, text); !problem.empty()) {
         complain(problem);
         return false;
     }
@@ -112,6 +131,11 @@ bool convertFonts(FontOptions& options)
         complain(written.problem);
         return false;
     }
+    if (!options.preview.empty())
+        if (std::string problem = writePreview(options, collection.font, text); !problem.empty()) {
+            complain(problem);
+            return false;
+        }
     OutputFile output;
     if (!options.output.empty())
         if (std::string problem = output.open(options.output); !problem.empty()) {

@@ -215,3 +215,29 @@ TEST_F(FontCommandTest, BadFontsAndBoundsAreRefusedWithNoFileLeft)
         EXPECT_EQ(files, (std::vector<std::string>{"cut.ttf", "hand.bdf", "notes.ttf"}));
     }
 }
+
+TEST_F(FontCommandTest, PreviewShowsTheSampleOnItsMarkedLineAndEveryGlyphAsPillowReadsIt)
+{
+    writeFile(scratch.path("hand.bdf"), handMadeBdf());
+    writeFile(scratch.path("menu.txt"), "A.\n");
+    const CommandOutcome result = font({"--format", "lvgl9", "--bpp", "2", "--size", "8", "--text", scratch.path("menu.txt"), "--preview",
+                                        scratch.path("preview.png"), "-o", scratch.path("hand.c"), scratch.path("hand.bdf")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // Worked by hand: a 4 px margin; the line "A." 8 + 4 px wide and 8 high, its top row at 4
+    // and its baseline at 4 + 7; 8 px below it a table of the two glyphs in cells 8 + 2 wide
+    // and 8 + 2 high: 4 + 20 + 4 by 4 + 8 + 8 + 10 + 4. 'A' starts at the pen (4), its top
+    // row "...##..." at 4; '.' at pen 12, one right, its two rows 2 up from the baseline.
+    const std::string pixels = run({"/usr/bin/python3", "-c",
+                                    "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\nprint(im.size)\n"
+                                    "for xy in [(7, 4), (4, 4), (5, 11), (13, 9), (14, 10), (12, 9), (4, 24), (5, 25)]: print(xy, im.getpixel(xy))\n",
+                                    scratch.path("preview.png")}).out;
+    EXPECT_EQ(pixels, "(28, 34)\n"
+                      "(7, 4) (255, 255, 255)\n"     // 'A', ink at the top level
+                      "(4, 4) (0, 0, 160)\n"         // the line's top, where 'A' has no ink
+                      "(5, 11) (160, 0, 0)\n"        // the baseline, under 'A''s empty last row
+                      "(13, 9) (255, 255, 255)\n"    // '.'
+                      "(14, 10) (255, 255, 255)\n"
+                      "(12, 9) (0, 0, 0)\n"          // beside it, nothing
+                      "(4, 24) (64, 64, 64)\n"       // the first cell's frame
+                      "(5, 25) (0, 0, 0)\n");        // inside it, above '.'
+}

@@ -5,7 +5,9 @@
 #include "picture/c_forms.h"
 #include "picture/form_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,60 @@ std::string fieldProblem(const Glyph& glyph, std::size_t offset)
     return "";
 }
 
+// A glyph and the byte that draws it: its own code up to U+00FF, past it one given by
+// --byte-codes-from.
+struct PlacedGlyph {
+    unsigned byte = 0;
+    const Glyph* glyph = nullptr;
+};
+
+// The glyphs in byte order, or why they cannot all have a byte.
+std::string placeGlyphs(const GlyphFont& font, char32_t byteCodesFrom, std::vector<PlacedGlyph>& placed)
+{
+    std::vector<bool> taken(256, false);
+    for (const Glyph& glyph : font.glyphs)
+        if (glyph.code <= 0xFF) {
+            placed.push_back({static_cast<unsigned>(glyph.code), &glyph});
+            taken[glyph.code] = true;
+        }
+    unsigned next = byteCodesFrom;
+    for (const Glyph& glyph : font.glyphs) {
+        if (glyph.code <= 0xFF)
+            continue;
+        if (byteCodesFrom == 0)
+            return "Adafruit GFX draws characters by their one byte (0-255), and " + codePointName(glyph.code) +
+                   " is past U+00FF: give such characters bytes with --byte-codes-from (0x80, say), or leave them out";
+        if (next > 0xFF)
+            return "the characters past U+00FF need bytes past 0xFF from --byte-codes-from " + std::to_string(byteCodesFrom) +
+                   ": start lower, or ask for fewer";
+        if (taken[next])
+            return "--byte-codes-from gives " + codePointName(glyph.code) + " the byte of " + codePointName(next) +
+                   ", which the font has as well: start past the characters asked for up to U+00FF";
+        taken[next] = true;
+        placed.push_back({next++, &glyph});
+    }
+    std::sort(placed.begin(), placed.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.byte < b.byte; });
+    return "";
+}
+
+// For each character drawn by another byte than its code, a string of that byte: print(NAME_U20AC).
+void appendByteCodeMacros(std::string& out, const std::string& name, const std::vector<PlacedGlyph>& placed)
+{
+    bool any = false;
+    for (const PlacedGlyph& place : placed) {
+        if (place.glyph->code == place.byte)
+            continue;
+        std::string macro = name + "_" + codePointName(place.glyph->code);
+        macro.erase(macro.size() - codePointName(place.glyph->code).size() + 1, 1);   // NAME_U+20AC -> NAME_U20AC
+        if (!any)
+            out += "\n// Characters past U+00FF, each drawn by the byte of its string: display.print(" + macro + ").\n";
+        any = true;
+        out += "#define " + macro + " \"\\x";
+        appendHexDigits(out, place.byte, 2);
+        out += "\"\n";
+    }
+}
+
 WrittenFont refused(std::string problem)
 {
     WrittenFont written;
@@ -50,33 +106,33 @@ void appendGlyphEntry(std::string& out, std::size_t offset, const Glyph* glyph, 
 
 WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& description)
 {
-    WrittenFont written;
-    const char32_t first = font.glyphs.front().code;
-    const char32_t last = font.glyphs.back().code;
-    if (last > 0xFF)
-        return refused("adafruit: Adafruit GFX draws characters by their one byte (0-255), and " + codePointName(last) +
-                           " is past U+00FF: leave such characters out of --range, --chars and --text");
+    std::vector<PlacedGlyph> placed;
+    if (std::string problem = placeGlyphs(font, description.byteCodesFrom, placed); !problem.empty())
+        return refused("adafruit: " + problem);
     if (font.lines.lineHeight() > 255)
         return refused("adafruit: the line height of " + std::to_string(font.lines.lineHeight()) +
-                           " px is past GFXfont's 8-bit yAdvance (255)");
+                       " px is past GFXfont's 8-bit yAdvance (255)");
 
     std::string bitmaps;
     std::vector<std::size_t> offsets;
-    for (const Glyph& glyph : font.glyphs) {
-        if (std::string problem = fieldProblem(glyph, bitmaps.size()); !problem.empty())
+    for (const PlacedGlyph& place : placed) {
+        if (std::string problem = fieldProblem(*place.glyph, bitmaps.size()); !problem.empty())
             return refused("adafruit: " + problem);
         offsets.push_back(bitmaps.size());
-        appendGlyphBits(glyph, 1, bitmaps);
+        appendGlyphBits(*place.glyph, 1, bitmaps);
     }
 
+    const unsigned first = placed.front().byte;
+    const unsigned last = placed.back().byte;
     const std::string& name = description.name;
+    WrittenFont written;
     std::string& out = written.bytes;
-    out = "// " + name + ": an Adafruit GFX font, " + std::to_string(font.glyphs.size()) + " characters from " + codePointName(first) +
-          " to " + codePointName(last) + ", a " + std::to_string(font.lines.lineHeight()) + " px line, from " +
-          commentSafe(description.origin) + "\n"
+    out = "// " + name + ": an Adafruit GFX font, " + std::to_string(font.glyphs.size()) + " characters, a " +
+          std::to_string(font.lines.lineHeight()) + " px line, from " + commentSafe(description.origin) + "\n"
           "// Include Adafruit_GFX.h (or TFT_eSPI.h) first, then display.setFont(&" + name + ");\n"
           "#pragma once\n";
     out += ProgmemLines;
+    appendByteCodeMacros(out, name, placed);
     out += "\nstatic const uint8_t " + name + "_bitmaps[] PROGMEM = {\n";
     ArrayLines lines(12);
     for (unsigned char byte : bitmaps)
@@ -84,12 +140,13 @@ WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& desc
     if (bitmaps.empty())
         lines.addHex(out, 0, 2);   // C has no empty array; no glyph reads this byte
     lines.finish(out);
-    out += "};\n\n// {bitmapOffset, width, height, xAdvance, xOffset, yOffset} for each code from first to last\n";
+    out += "};\n\n// {bitmapOffset, width, height, xAdvance, xOffset, yOffset} for each byte code from first to last\n";
     out += "static const GFXglyph " + name + "_glyphs[] PROGMEM = {\n";
     std::size_t next = 0;
-    for (char32_t code = first; code <= last; ++code) {
-        const bool present = next < font.glyphs.size() && font.glyphs[next].code == code;
-        appendGlyphEntry(out, present ? offsets[next] : bitmaps.size(), present ? &font.glyphs[next] : nullptr, code);
+    for (unsigned byte = first; byte <= last; ++byte) {
+        const bool present = next < placed.size() && placed[next].byte == byte;
+        appendGlyphEntry(out, present ? offsets[next] : bitmaps.size(), present ? placed[next].glyph : nullptr,
+                         present ? placed[next].glyph->code : byte);
         next += present ? 1 : 0;
     }
     out += "};\n\nstatic const GFXfont " + name + " PROGMEM = {(uint8_t*)" + name + "_bitmaps, (GFXglyph*)" + name + "_glyphs, ";

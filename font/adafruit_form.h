@@ -5,6 +5,8 @@
 
 #include "font/font_writer.h"
 
-// Refused when a field cannot hold the font: a code past 255 (write() takes one byte), a
-// bitmap past 65535 bytes, a size past a field's 8 bits.
+// Characters past U+00FF are drawn by the bytes from description.byteCodesFrom up, each
+// named by a macro NAME_U20AC holding its byte as a string. Refused when a field cannot hold
+// the font: such a character without byteCodesFrom (write() takes one byte), a bitmap past
+// 65535 bytes, a size past a field's 8 bits.
 WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& description);

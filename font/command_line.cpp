@@ -87,6 +87,9 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         ->check(CLI::Range(1, MostPixels));
     app.add_option("--bpp", bits, bitDepthsHelp())->option_text("N");
     app.add_flag("--compress", options.compressed, "LVGL's run-length coding of the bitmaps (lvgl8, lvgl9 at 2 or 4 bits)");
+    std::string byteCodesFrom;
+    app.add_option("--byte-codes-from", byteCodesFrom, "adafruit: draw characters past U+00FF by the bytes from CODE up (0x80, say)")
+        ->option_text("CODE");
     app.add_flag("--em", options.render.emSize, "--size is the em, as type sizes and lv_font_conv's --size are");
     app.add_flag("--no-hinting", noHinting, "Outlines as drawn, not fitted to the pixel grid");
     app.add_option("--range", ranges, "Code points: 0x20-0x7E, U+00A0-U+00FF, 65, several joined by commas")->option_text("RANGES");
@@ -111,6 +114,15 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     if (!takesBits(row, options.bits))
         return usageError("--bpp: " + formName + " takes " + bitDepthList(row) + " bits a pixel, not " + std::to_string(bits));
     options.render.monochrome = options.bits == 1;
+    if (!byteCodesFrom.empty()) {
+        CharacterSet code;
+        const std::vector<char32_t> codes = code.addRanges(byteCodesFrom).empty() ? code.codePoints() : std::vector<char32_t>{};
+        if (codes.size() != 1 || codes.front() == 0 || codes.front() > 0xFF)
+            return usageError("--byte-codes-from: '" + byteCodesFrom + "' is not one byte code from 1 to 0xFF");
+        if (options.form != FontForm::Adafruit)
+            return usageError("--byte-codes-from: only adafruit draws characters by one byte; " + formName + " takes their codes");
+        options.byteCodesFrom = codes.front();
+    }
     const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9;
     if (options.compressed && !lvgl)
         return usageError("--compress: only LVGL's fonts are compressed; " + formName + " is not");
@@ -137,6 +149,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     std::string& shown = options.optionsText;
     shown = "--format " + formName + " --bpp " + std::to_string(options.bits) + " --size " + std::to_string(options.render.pixels);
     shown += options.compressed ? " --compress" : "";
+    shown += byteCodesFrom.empty() ? "" : " --byte-codes-from " + byteCodesFrom;
     shown += options.render.emSize ? " --em" : "";
     shown += noHinting ? " --no-hinting" : "";
     for (const std::string& text : ranges)

@@ -13,6 +13,7 @@ struct FontDescription {
     std::string origin;   // the fonts and options, for the comment at the top
     int bits = 1;         // a pixel, one the format takes
     bool compressed = false;   // LVGL's run-length coding, for the formats that have it
+    char32_t byteCodesFrom = 0;   // Adafruit GFX: the first byte for characters past U+00FF, 0 for none
 };
 
 struct WrittenFont {

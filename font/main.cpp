@@ -126,7 +126,8 @@ bool convertFonts(FontOptions& options)
     std::string origin;
     for (const std::string& path : options.fonts)
         origin += fileName(path) + " ";
-    const WrittenFont written = writeFont(options.form, collection.font, {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed});
+    const WrittenFont written = writeFont(options.form, collection.font, {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed,
+                                                                              options.byteCodesFrom});
     if (!written.problem.empty()) {
         complain(written.problem);
         return false;

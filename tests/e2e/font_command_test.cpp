@@ -111,6 +111,27 @@ TEST_F(FontCommandTest, HandMadeBdfGlyphsComeBackBitForBitAsDrawCharReadsThem)
     EXPECT_NE(result.out.find("display.setFont(&hand);"), std::string::npos) << result.out;
 }
 
+TEST_F(FontCommandTest, CharactersPastOneByteAreDrawnByTheBytesTheirMacrosName)
+{
+    // An arrow U+2192 beside the three hand-made glyphs, given the byte 0x80.
+    writeFile(scratch.path("hand.bdf"),
+              handMadeBdf("STARTCHAR arrow\nENCODING 8594\nSWIDTH 500 0\nDWIDTH 5 0\nBBX 4 1 0 3\nBITMAP\nF0\nENDCHAR\n", 1));
+    const CommandOutcome result = font({"--format", "adafruit", "--size", "8", "--range", "0x41,0x2192", "--byte-codes-from", "0x80",
+                                        "-o", scratch.path("hand.h"), scratch.path("hand.bdf")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string lines = readBack(scratch, "gcc", "hand.h", "hand");
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), "0041-0080 line 8");
+    EXPECT_NE(lines.find("\n0080 4 1 5 0 -4\n####\n"), std::string::npos) << lines;
+    // The macro is the string a sketch prints to draw the arrow.
+    EXPECT_EQ(compileAndRun(scratch, "g++", "byte.cpp",
+                            "#include <stdio.h>\n#include <stdint.h>\n"
+                            "typedef struct { uint16_t bitmapOffset; uint8_t width; uint8_t height; uint8_t xAdvance; int8_t xOffset; int8_t yOffset; } GFXglyph;\n"
+                            "typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first; uint16_t last; uint8_t yAdvance; } GFXfont;\n"
+                            "#include \"hand.h\"\n"
+                            "int main() { printf(\"%u %zu\\n\", (unsigned char)hand_U2192[0], sizeof hand_U2192); return hand.last != 0x80; }\n"),
+              "128 2\n");
+}
+
 TEST_F(FontCommandTest, MergedFontsGiveEachCharacterFromTheFirstThatHasItAndReportTheRest)
 {
     // The second font has its own 'A' (a bar) and a 'B' the first lacks.
@@ -160,7 +181,7 @@ TEST_F(FontCommandTest, DejaVuBuildsForEveryCompilerWithItsDesignAdvances)
     EXPECT_EQ(lines.substr(0, lines.find('\n')), "0020-007E line 19");
     const std::map<unsigned, GlyphLine> glyphs = glyphLines(lines);
     EXPECT_EQ(glyphs.size(), 95u);
-    for (const auto [code, advance] : {std::pair{0x20u, 5u}, {0x41u, 11u}, {0x6Du, 16u}}) {
+    for (const auto& [code, advance] : {std::pair{0x20u, 5u}, {0x41u, 11u}, {0x6Du, 16u}}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(glyphs.contains(code));
         EXPECT_EQ(glyphs.at(code).advance, advance);
@@ -197,7 +218,11 @@ TEST_F(FontCommandTest, BadFontsAndBoundsAreRefusedWithNoFileLeft)
         {{"--size", "5000", DejaVuSans}, 2, "--size: Value 5000 not in range 1 to 1024"},
         {{"--size", "16", "--range", "0x0-0x10FFFF", DejaVuSans}, 2, "asks for 1112064 characters"},
         {{"--size", "16", "--range", "0x3000", DejaVuSans}, 1, "none of the 1 characters asked for is in the fonts"},
-        {{"--size", "16", "--chars", "\xE2\x82\xAC", DejaVuSans}, 1, "U+20AC is past U+00FF"},
+        {{"--size", "16", "--chars", "\xE2\x82\xAC", DejaVuSans}, 1, "U+20AC is past U+00FF: give such characters bytes"},
+        {{"--size", "16", "--range", "0x41,0x20AC", "--byte-codes-from", "0x41", DejaVuSans}, 1,
+         "gives U+20AC the byte of U+0041, which the font has as well"},
+        {{"--size", "16", "--range", "0x20AC,0x2192", "--byte-codes-from", "0xFF", DejaVuSans}, 1, "need bytes past 0xFF"},
+        {{"--size", "16", "--byte-codes-from", "0x100", DejaVuSans}, 2, "is not one byte code from 1 to 0xFF"},
         {{"--size", "400", DejaVuSans}, 1, "the line height of 400 px is past GFXfont's 8-bit yAdvance (255)"},
         {{"--size", "170", DejaVuSans}, 1, "more than GFXglyph's 16-bit bitmapOffset reaches"},
         {{"--size", "250", DejaVuSans}, 1, "U+0021 lies too far from the pen for GFXglyph's 8-bit offsets"},

@@ -3,6 +3,7 @@
 #include "font/character_set.h"
 #include "font/glyph_bits.h"
 #include "picture/c_forms.h"
+#include "font/comment_text.h"
 #include "picture/form_text.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& desc
     WrittenFont written;
     std::string& out = written.bytes;
     out = "// " + name + ": an Adafruit GFX font, " + std::to_string(font.glyphs.size()) + " characters, a " +
-          std::to_string(font.lines.lineHeight()) + " px line, from " + commentSafe(description.origin) + "\n"
+          std::to_string(font.lines.lineHeight()) + " px line, from " + commentText(description.origin) + "\n"
           "// Include Adafruit_GFX.h (or TFT_eSPI.h) first, then display.setFont(&" + name + ");\n"
           "#pragma once\n";
     out += ProgmemLines;

@@ -11,13 +11,13 @@ constexpr std::string_view LvglCall = "LV_FONT_DECLARE(NAME); lv_obj_set_style_t
 constexpr unsigned EightBits = 1u << 8;
 
 constexpr std::array<FontFormRow, 6> Rows = {{
-    {FontForm::Adafruit, "adafruit", ".h", OneBit, 1, "Adafruit GFX", "display.setFont(&NAME);"},
-    {FontForm::Lvgl8, "lvgl8", ".c", LvglBits, 4, "LVGL 8", LvglCall},
-    {FontForm::Lvgl9, "lvgl9", ".c", LvglBits, 4, "LVGL 9", LvglCall},
-    {FontForm::MicroPython, "micropython", ".py", OneBit, 1, "writer.py and nano-gui (MicroPython)",
+    {FontForm::Adafruit, "adafruit", OneBit, 1, "Adafruit GFX", "display.setFont(&NAME);"},
+    {FontForm::Lvgl8, "lvgl8", LvglBits, 4, "LVGL 8", LvglCall},
+    {FontForm::Lvgl9, "lvgl9", LvglBits, 4, "LVGL 9", LvglCall},
+    {FontForm::MicroPython, "micropython", OneBit, 1, "writer.py and nano-gui (MicroPython)",
      "import NAME; Writer(display, NAME)"},
-    {FontForm::Vlw, "vlw", ".vlw", EightBits, 8, "TFT_eSPI", "tft.loadFont(\"NAME\", LittleFS); (the file /NAME.vlw)"},
-    {FontForm::VlwC, "vlw-c", ".h", EightBits, 8, "TFT_eSPI", "tft.loadFont(NAME);"},
+    {FontForm::Vlw, "vlw", EightBits, 8, "TFT_eSPI", "tft.loadFont(\"NAME\", LittleFS); (the file /NAME.vlw)"},
+    {FontForm::VlwC, "vlw-c", EightBits, 8, "TFT_eSPI", "tft.loadFont(NAME);"},
 }};
 
 }  // namespace

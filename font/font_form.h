@@ -12,7 +12,6 @@ enum class FontForm { Adafruit, Lvgl8, Lvgl9, MicroPython, Vlw, VlwC };
 struct FontFormRow {
     FontForm form;
     std::string_view name;        // as --format takes it
-    std::string_view extension;   // ".h"
     unsigned bitDepths;           // bit n set: n bits a pixel may be asked for
     int defaultBits;
     std::string_view library;     // "Adafruit GFX"

@@ -4,6 +4,7 @@
 #include "font/glyph_bits.h"
 #include "font/lvgl_character_maps.h"
 #include "font/lvgl_compression.h"
+#include "font/comment_text.h"
 #include "picture/form_text.h"
 
 #include <cstdio>
@@ -116,9 +117,9 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
     const std::string& name = description.name;
     WrittenFont written;
     std::string& out = written.bytes;
-    out = "/* " + name + ": an LVGL " + (version == LvglVersion::Eight ? "8" : "9") + " font, " + std::to_string(font.glyphs.size()) +
+    out = "// " + name + ": an LVGL " + (version == LvglVersion::Eight ? "8" : "9") + " font, " + std::to_string(font.glyphs.size()) +
           " characters at " + std::to_string(description.bits) + " bits a pixel" + (description.compressed ? ", compressed" : "") + ", a " + std::to_string(font.lines.lineHeight()) +
-          " px line, from " + commentSafe(description.origin) + " */\n"
+          " px line, from " + commentText(description.origin) + "\n"
           "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n"
           "#ifndef LV_ATTRIBUTE_LARGE_CONST\n#define LV_ATTRIBUTE_LARGE_CONST\n#endif\n";
     if (description.compressed)

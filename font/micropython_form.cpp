@@ -2,6 +2,7 @@
 
 #include "font/character_set.h"
 #include "font/glyph_bits.h"
+#include "font/comment_text.h"
 #include "picture/form_text.h"
 #include "picture/row_encoder.h"
 
@@ -119,7 +120,7 @@ WrittenFont writeMicroPythonFont(const GlyphFont& font, const FontDescription& d
     WrittenFont written;
     std::string& out = written.bytes;
     out = "# " + description.name + ": a MicroPython font for writer.py and nano-gui, " + std::to_string(font.glyphs.size()) +
-          " characters, a " + std::to_string(height) + " px line, from " + commentSafe(description.origin) + "\n"
+          " characters, a " + std::to_string(height) + " px line, from " + commentText(description.origin) + "\n"
           "# Writer(display, " + description.name + ") draws with it; get_ch(ch) gives (glyph bytes, height, width).\n"
           "version = '0.33'\n\n";
     appendFunction(out, "height", std::to_string(height));

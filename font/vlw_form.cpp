@@ -3,6 +3,7 @@
 #include "font/character_set.h"
 #include "font/glyph_bits.h"
 #include "picture/c_forms.h"
+#include "font/comment_text.h"
 #include "picture/form_text.h"
 
 #include <cstdint>
@@ -85,7 +86,7 @@ WrittenFont writeVlwCArray(const GlyphFont& font, const FontDescription& descrip
     WrittenFont written = file;
     std::string& out = written.bytes;
     out = "// " + name + ": a TFT_eSPI smooth font (the bytes of a .vlw file), " + std::to_string(font.glyphs.size()) +
-          " characters, from " + commentSafe(description.origin) + "\n"
+          " characters, from " + commentText(description.origin) + "\n"
           "// tft.loadFont(" + name + "); draws with it, tft.unloadFont(); ends it.\n"
           "#pragma once\n";
     out += ProgmemLines;

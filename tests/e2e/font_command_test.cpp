@@ -266,3 +266,20 @@ TEST_F(FontCommandTest, PreviewShowsTheSampleOnItsMarkedLineAndEveryGlyphAsPillo
                       "(4, 24) (64, 64, 64)\n"       // the first cell's frame
                       "(5, 25) (0, 0, 0)\n");        // inside it, above '.'
 }
+
+TEST_F(FontCommandTest, WhatTheUserTypedCannotEndTheHeadersCommentLineEarly)
+{
+    // A backslash, or the trigraph ??/ that C99 reads as one, at the end of the comment's
+    // line would join the next line (#pragma once) to the comment.
+    struct Case { const char* characters; const char* span; };
+    for (const Case c : {Case{"A\\", "0041-005C"}, Case{"A?" "?/", "002F-0041"}}) {
+        SCOPED_TRACE(c.characters);
+        const CommandOutcome result = font({"--format", "adafruit", "--size", "16", "--chars", c.characters, "-o", scratch.path("typed.h"),
+                                            DejaVuSans});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string lines =
+            compileAndRun(scratch, "gcc", "reader.c", readerProgram("typed.h", "typed") + "#include \"typed.h\"\n", {"-std=c99"});
+        // Included twice: the second is nothing only if #pragma once stayed a line of its own.
+        EXPECT_EQ(lines.substr(0, lines.find('\n')), std::string(c.span) + " line 16");
+    }
+}

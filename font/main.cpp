@@ -96,6 +96,31 @@ std::string writePreview(const FontOptions& options, const GlyphFont& font, cons
     return output.commit();
 }
 
+// Each font read and set to the size, in the order given; "" or why one could not be.
+std::string openFonts(const FontOptions& options, std::vector<std::unique_ptr<FontFace>>& faces, std::vector<NamedFace>& named)
+{
+    for (const std::string& path : options.fonts) {
+        std::string bytes;
+        std::string problem = readFileBytes(path, MostFontFileBytes, bytes);
+        auto face = std::make_unique<FontFace>();
+        if (problem.empty())
+            problem = face->open(std::move(bytes), options.render);
+        if (!problem.empty())
+            return path + ": " + problem;
+        named.push_back({path, face.get()});
+        faces.push_back(std::move(face));
+    }
+    return "";
+}
+
+FontDescription describedFont(const FontOptions& options)
+{
+    std::string origin;
+    for (const std::string& path : options.fonts)
+        origin += fileName(path) + " ";
+    return {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed, options.byteCodesFrom};
+}
+
 bool convertFonts(FontOptions& options)
 {
     std::string text;
@@ -105,29 +130,16 @@ bool convertFonts(FontOptions& options)
     }
     std::vector<std::unique_ptr<FontFace>> faces;
     std::vector<NamedFace> named;
-    for (const std::string& path : options.fonts) {
-        std::string bytes;
-        std::string problem = readFileBytes(path, MostFontFileBytes, bytes);
-        auto face = std::make_unique<FontFace>();
-        if (problem.empty())
-            problem = face->open(std::move(bytes), options.render);
-        if (!problem.empty()) {
-            complain(path + ": " + problem);
-            return false;
-        }
-        named.push_back({path, face.get()});
-        faces.push_back(std::move(face));
+    if (std::string problem = openFonts(options, faces, named); !problem.empty()) {
+        complain(problem);
+        return false;
     }
     const GlyphCollection collection = collectGlyphs(named, options.characters.codePoints());
     if (!collection.problem.empty()) {
         complain(collection.problem);
         return false;
     }
-    std::string origin;
-    for (const std::string& path : options.fonts)
-        origin += fileName(path) + " ";
-    const WrittenFont written = writeFont(options.form, collection.font, {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed,
-                                                                              options.byteCodesFrom});
+    const WrittenFont written = writeFont(options.form, collection.font, describedFont(options));
     if (!written.problem.empty()) {
         complain(written.problem);
         return false;

@@ -87,6 +87,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         ->check(CLI::Range(1, MostPixels));
     app.add_option("--bpp", bits, bitDepthsHelp())->option_text("N");
     app.add_flag("--compress", options.compressed, "LVGL's run-length coding of the bitmaps (lvgl8, lvgl9 at 2 or 4 bits)");
+    app.add_flag("--kerning", options.kerning, "lvgl8, lvgl9: the font's kerning pairs (its kern table), as LVGL applies them");
     std::string byteCodesFrom;
     app.add_option("--byte-codes-from", byteCodesFrom, "adafruit: draw characters past U+00FF by the bytes from CODE up (0x80, say)")
         ->option_text("CODE");
@@ -124,6 +125,8 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         options.byteCodesFrom = codes.front();
     }
     const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9;
+    if (options.kerning && !lvgl)
+        return usageError("--kerning: only LVGL's fonts keep kerning; " + formName + " does not");
     if (options.compressed && !lvgl)
         return usageError("--compress: only LVGL's fonts are compressed; " + formName + " is not");
     // lv_font_fmt_txt.c decompresses 2, 3 and 4 bits a pixel only.
@@ -149,6 +152,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     std::string& shown = options.optionsText;
     shown = "--format " + formName + " --bpp " + std::to_string(options.bits) + " --size " + std::to_string(options.render.pixels);
     shown += options.compressed ? " --compress" : "";
+    shown += options.kerning ? " --kerning" : "";
     shown += byteCodesFrom.empty() ? "" : " --byte-codes-from " + byteCodesFrom;
     shown += options.render.emSize ? " --em" : "";
     shown += noHinting ? " --no-hinting" : "";

@@ -19,6 +19,7 @@ struct FontOptions {
     RenderChoices render;
     int bits = 0;              // a pixel of the glyphs' bitmaps
     bool compressed = false;
+    bool kerning = false;      // LVGL's kern pairs
     char32_t byteCodesFrom = 0;
     CharacterSet characters;
     std::string textFile;      // characters to add from this file, read by main

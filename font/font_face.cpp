@@ -95,6 +95,17 @@ bool FontFace::hasCharacter(char32_t code) const
     return FT_Get_Char_Index(state->face, code) != 0;
 }
 
+double FontFace::kerning(char32_t left, char32_t right) const
+{
+    const FT_Face face = state->face;
+    FT_Vector units{};
+    if (!FT_HAS_KERNING(face) ||
+        FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED, &units) != 0)
+        return 0;
+    // x_scale takes font units to 1/64 px, in 16.16.
+    return static_cast<double>(units.x) * static_cast<double>(face->size->metrics.x_scale) / 65536.0 / 64.0;
+}
+
 LineMetrics FontFace::lines() const
 {
     const FT_Face face = state->face;

@@ -31,6 +31,8 @@ public:
     // Reads the font in `bytes` (kept by the face) and sets its size; "" or why not.
     std::string open(std::string bytes, const RenderChoices& choices);
     bool hasCharacter(char32_t code) const;
+    // The font's kerning from `left` to `right` in pixels as designed, 0 without a kern table.
+    double kerning(char32_t left, char32_t right) const;
     LineMetrics lines() const;
     // Renders `code` into `glyph`, refusing a bitmap of more than `mostBytes` (what is left of
     // all glyphs' MostCoverageBytes); "" or why not.

@@ -2,6 +2,7 @@
 // after row) placed against the pen on the baseline, and the lines' measures. Pure data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,15 @@ struct LineMetrics {
     int lineHeight() const { return ascender + descender; }
 };
 
+// How much closer (negative) or further the right glyph is drawn after the left one.
+struct KerningPair {
+    std::size_t left = 0;    // indexes into GlyphFont::glyphs
+    std::size_t right = 0;
+    double pixels = 0;       // as designed, unhinted
+};
+
 struct GlyphFont {
     LineMetrics lines;            // of the first font
     std::vector<Glyph> glyphs;    // in code point order
+    std::vector<KerningPair> kerning;   // pairs of one font's glyphs, none of 0, left then right in order
 };

@@ -21,6 +21,10 @@ struct GlyphCollection {
     std::string problem;             // "" or why no font could be made
 };
 
+// Kerning is looked up pair by pair: at most this many glyphs may ask for it.
+inline constexpr std::size_t MostKernedGlyphs = 2048;
+
 // The line measures are the first font's; all bitmaps together are held to `mostBytes`.
+// With `kerning`, the pairs of glyphs of one font that it kerns.
 GlyphCollection collectGlyphs(const std::vector<NamedFace>& faces, const std::vector<char32_t>& codes,
-                              std::size_t mostBytes = MostCoverageBytes);
+                              std::size_t mostBytes = MostCoverageBytes, bool kerning = false);

@@ -7,6 +7,8 @@
 #include "font/comment_text.h"
 #include "picture/form_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -81,6 +83,52 @@ void appendMaps(std::string& out, const std::string& name, const std::vector<Lvg
     out += "};\n";
 }
 
+// LVGL's kern pairs: glyph ids as byte or 16-bit pairs, left then right in order, and int8_t
+// values in 1/16 px times kern_scale / 16 (12.4), which grows past 16 only for kerning past
+// 7.5 px either way, as lv_font_conv scales it.
+struct KernTable {
+    std::string text;
+    unsigned scale = 0;
+    std::size_t bytes = 0;
+};
+
+KernTable kernTable(const GlyphFont& font, const std::string& name)
+{
+    KernTable table;
+    double largest = 0;
+    for (const KerningPair& pair : font.kerning)
+        largest = std::max(largest, std::abs(pair.pixels));
+    table.scale = largest < 7.5 ? 16 : static_cast<unsigned>(std::ceil(largest / 7.5 * 16));
+    const bool wideIds = font.glyphs.size() > 255;
+    std::string ids, values;
+    ArrayLines idLines(16), valueLines(16);
+    std::size_t count = 0;
+    for (const KerningPair& pair : font.kerning) {
+        const long value = std::lround(pair.pixels * 256 / table.scale);
+        if (value == 0)
+            continue;
+        ++count;
+        for (const std::size_t index : {pair.left, pair.right})
+            idLines.addHex(ids, static_cast<unsigned>(index + 1), wideIds ? 4 : 2);
+        valueLines.addDecimal(values, value);
+    }
+    if (count == 0)
+        return table;
+    idLines.finish(ids);
+    valueLines.finish(values);
+    table.text = "\n/* Kerning: pairs of glyph ids, left then right, and their values in 1/16 px times kern_scale / 16. */\n"
+                 "static const " + std::string(wideIds ? "uint16_t " : "uint8_t ") + name + "_kern_pair_glyph_ids[] = {\n" + ids + "};\n\n"
+                 "static const int8_t " + name + "_kern_pair_values[] = {\n" + values + "};\n\n"
+                 "static const lv_font_fmt_txt_kern_pair_t " + name + "_kern_pairs = {\n"
+                 "    .glyph_ids = " + name + "_kern_pair_glyph_ids,\n"
+                 "    .values = " + name + "_kern_pair_values,\n"
+                 "    .pair_cnt = " + std::to_string(count) + ",\n"
+                 "    .glyph_ids_size = " + (wideIds ? "1" : "0") + ",\n"
+                 "};\n";
+    table.bytes = count * (wideIds ? 5 : 3) + 12;
+    return table;
+}
+
 }  // namespace
 
 WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& description, LvglVersion version)
@@ -140,14 +188,16 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
         appendGlyphDescription(out, indexes[k], font.glyphs[k]);
     out += "};\n\n";
     appendMaps(out, name, maps);
+    const KernTable kern = kernTable(font, name);
+    out += kern.text;
     if (version == LvglVersion::Eight)
         out += "\nstatic lv_font_fmt_txt_glyph_cache_t " + name + "_cache;\n";
     out += "\nstatic const lv_font_fmt_txt_dsc_t " + name + "_dsc = {\n"
            "    .glyph_bitmap = " + name + "_glyph_bitmap,\n"
            "    .glyph_dsc = " + name + "_glyph_dsc,\n"
            "    .cmaps = " + name + "_cmaps,\n"
-           "    .kern_dsc = NULL,\n"
-           "    .kern_scale = 0,\n"
+           "    .kern_dsc = " + (kern.text.empty() ? std::string("NULL") : "&" + name + "_kern_pairs") + ",\n"
+           "    .kern_scale = " + std::to_string(kern.text.empty() ? 0 : kern.scale) + ",\n"
            "    .cmap_num = " + std::to_string(maps.size()) + ",\n"
            "    .bpp = " + std::to_string(description.bits) + ",\n"
            "    .kern_classes = 0,\n"
@@ -173,6 +223,6 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
     std::size_t listBytes = 0;
     for (const LvglCharacterMap& map : maps)
         listBytes += 2 * map.codeOffsets.size();
-    written.tableBytes = GlyphDescriptionBytes * (font.glyphs.size() + 1) + MapBytes * maps.size() + listBytes;
+    written.tableBytes = GlyphDescriptionBytes * (font.glyphs.size() + 1) + MapBytes * maps.size() + listBytes + kern.bytes;
     return written;
 }

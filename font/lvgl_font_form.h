@@ -1,7 +1,8 @@
 // LVGL's C fonts: an lv_font_t over lv_font_fmt_txt_dsc_t (lv_font_fmt_txt.h), the glyphs'
 // bitmaps at 1, 2, 4 or 8 bits a pixel, unbroken from row to row, their descriptions and
 // the character maps, the same text for LVGL 8 and 9 but for what only one of them has
-// (LVGL 8's glyph cache). Plain or run-length coded (lvgl_compression.h), without kerning. Pure.
+// (LVGL 8's glyph cache). Plain or run-length coded (lvgl_compression.h), with the font's
+// kerning pairs when it has any. Pure.
 #pragma once
 
 #include "font/font_writer.h"

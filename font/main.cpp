@@ -134,7 +134,7 @@ bool convertFonts(FontOptions& options)
         complain(problem);
         return false;
     }
-    const GlyphCollection collection = collectGlyphs(named, options.characters.codePoints());
+    const GlyphCollection collection = collectGlyphs(named, options.characters.codePoints(), MostCoverageBytes, options.kerning);
     if (!collection.problem.empty()) {
         complain(collection.problem);
         return false;

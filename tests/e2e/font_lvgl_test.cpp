@@ -62,6 +62,11 @@ std::string lvglHeader(int major)
             "typedef struct {\n    uint32_t range_start;\n    uint16_t range_length;\n    uint16_t glyph_id_start;\n"
             "    const uint16_t * unicode_list;\n    const void * glyph_id_ofs_list;\n    uint16_t list_length;\n"
             "    lv_font_fmt_txt_cmap_type_t type;\n} lv_font_fmt_txt_cmap_t;\n";
+    text += "typedef struct {\n    const void * glyph_ids;\n    const int8_t * values;\n    uint32_t pair_cnt : 30;\n    uint32_t glyph_ids_size : 2;\n"
+            "} lv_font_fmt_txt_kern_pair_t;\n"
+            "typedef struct {\n    const int8_t * class_pair_values;\n    const uint8_t * left_class_mapping;\n"
+            "    const uint8_t * right_class_mapping;\n    uint8_t left_class_cnt;\n    uint8_t right_class_cnt;\n"
+            "} lv_font_fmt_txt_kern_classes_t;\n";
     if (major == 8)
         text += "typedef struct { uint32_t last_letter; uint32_t last_glyph_id; } lv_font_fmt_txt_glyph_cache_t;\n";
     text += "typedef struct {\n    const uint8_t * glyph_bitmap;\n    const lv_font_fmt_txt_glyph_dsc_t * glyph_dsc;\n"
@@ -124,6 +129,21 @@ std::string readerProgram(int major, const std::string& fontFile, const std::str
             "        if (rleCount == 0) { ret = getBits(rleIn, rleBit, rleBpp); rlePrev = ret; rleBit += rleBpp; rleState = 0; }\n"
             "    }\n"
             "    return ret;\n}\n"
+            "/* get_kern_value() in lv_font_fmt_txt.c: kern pairs searched for (left, right), or kern classes. */\n"
+            "static int kernValue(const lv_font_fmt_txt_dsc_t * fdsc, uint32_t left, uint32_t right)\n{\n"
+            "    if (fdsc->kern_classes == 0) {\n"
+            "        const lv_font_fmt_txt_kern_pair_t * k = (const lv_font_fmt_txt_kern_pair_t *)fdsc->kern_dsc;\n"
+            "        for (uint32_t i = 0; i < k->pair_cnt; i++) {\n"
+            "            uint32_t l = k->glyph_ids_size == 0 ? ((const uint8_t *)k->glyph_ids)[2 * i] : ((const uint16_t *)k->glyph_ids)[2 * i];\n"
+            "            uint32_t r = k->glyph_ids_size == 0 ? ((const uint8_t *)k->glyph_ids)[2 * i + 1] : ((const uint16_t *)k->glyph_ids)[2 * i + 1];\n"
+            "            if (l == left && r == right) return k->values[i];\n"
+            "        }\n"
+            "        return 0;\n"
+            "    }\n"
+            "    const lv_font_fmt_txt_kern_classes_t * k = (const lv_font_fmt_txt_kern_classes_t *)fdsc->kern_dsc;\n"
+            "    uint8_t lc = k->left_class_mapping[left], rc = k->right_class_mapping[right];\n"
+            "    return lc > 0 && rc > 0 ? k->class_pair_values[(lc - 1) * k->right_class_cnt + (rc - 1)] : 0;\n"
+            "}\n"
             "static unsigned levels[1 << 16];\n"
             "static void decompress(const uint8_t * in, unsigned w, unsigned h, unsigned bpp, int prefilter)\n"
             "{\n"
@@ -153,6 +173,13 @@ std::string readerProgram(int major, const std::string& fontFile, const std::str
             "            printf(\"\\n\");\n"
             "        }\n"
             "    }\n"
+            "    if (fdsc->kern_dsc)\n"
+            "        for (uint32_t left = 0x20; left < 0x100; left++)\n"
+            "            for (uint32_t right = 0x20; right < 0x100; right++) {\n"
+            "                uint32_t l = glyphId(fdsc, left), r = glyphId(fdsc, right);\n"
+            "                int kv = l && r ? (kernValue(fdsc, l, r) * fdsc->kern_scale) >> 4 : 0;\n"
+            "                if (kv != 0) printf(\"K %04X %04X %d\\n\", (unsigned)left, (unsigned)right, kv);\n"
+            "            }\n"
             "    return 0;\n}\n";
     return text;
 }
@@ -165,6 +192,7 @@ struct LvglGlyph {
 struct LvglReading {
     std::string line;             // "line L base B bpp N"
     std::map<unsigned, LvglGlyph> glyphs;
+    std::map<std::pair<unsigned, unsigned>, int> kerning;   // in 1/16 px, as LVGL adds it to adv_w
 };
 
 LvglReading parseReading(const std::string& out)
@@ -176,6 +204,12 @@ LvglReading parseReading(const std::string& out)
     while (std::getline(lines, text)) {
         unsigned code = 0, advance = 0, width = 0, height = 0;
         int left = 0, bottom = 0;
+        unsigned right = 0;
+        int kern = 0;
+        if (std::sscanf(text.c_str(), "K %X %X %d", &code, &right, &kern) == 3) {
+            reading.kerning[{code, right}] = kern;
+            continue;
+        }
         if (std::sscanf(text.c_str(), "%X %u %u %u %d %d", &code, &advance, &width, &height, &left, &bottom) != 6)
             break;
         LvglGlyph& glyph = reading.glyphs[code];
@@ -363,6 +397,42 @@ TEST_F(FontLvglTest, CompressedGlyphsDecompressAsLvglDoesToTheSameLevelsAndNoLar
             }
             EXPECT_LE(bitmapArrayBytes(scratch.path("packed.c")), bitmapArrayBytes(scratch.path("reference.c")));
             EXPECT_LT(bitmapArrayBytes(scratch.path("packed.c")), bitmapArrayBytes(scratch.path("plain.c")));
+        }
+    }
+}
+
+TEST_F(FontLvglTest, KerningPairsGiveTheFontsKernTableAsLvglAppliesIt)
+{
+    // The expected pairs from DejaVu Sans's kern table as fontTools reads it: for each pair of
+    // printable ASCII characters, units * 16 px * 16 / unitsPerEm, in 1/16 px rounded half away
+    // from zero. (lv_font_conv 1.5.3 finds no kerning in DejaVu at all.)
+    const std::string script =
+        "import math, sys\nfrom fontTools.ttLib import TTFont\n"
+        "font = TTFont(sys.argv[1])\nunits = font['head'].unitsPerEm\n"
+        "code = {name: c for c, name in font.getBestCmap().items() if 0x20 <= c <= 0x7E}\n"
+        "for (left, right), value in sorted(font['kern'].kernTables[0].kernTable.items()):\n"
+        "    if left in code and right in code:\n"
+        "        x = value * 256 / units\n"
+        "        kv = int(math.copysign(math.floor(abs(x) + 0.5), x))\n"
+        "        if kv: print('K %04X %04X %d' % (code[left], code[right], kv))\n";
+    const CommandOutcome table = run({"/usr/bin/python3", "-c", script, DejaVuSans});
+    ASSERT_EQ(table.status, 0) << table.err << "(Debian: python3-fonttools)";
+    const LvglReading expected = parseReading("line\n" + table.out);
+    // DejaVu Sans kerns "AV", "To" and many more: a test of something, not of nothing.
+    ASSERT_GT(expected.kerning.size(), 100u);
+    for (const int major : {8, 9}) {
+        SCOPED_TRACE(major);
+        const CommandOutcome result = font({"--format", "lvgl" + std::to_string(major), "--kerning", "--size", "16", "--em", "--range",
+                                            "0x20-0x7E", "-o", scratch.path("ours.c"), DejaVuSans});
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(compiler);
+            const LvglReading ours = readLvgl(scratch, major, compiler, "ours.c", "ours");
+            EXPECT_EQ(ours.kerning.size(), expected.kerning.size());
+            int differing = 0;
+            for (const auto& [pair, value] : expected.kerning)
+                differing += !ours.kerning.contains(pair) || ours.kerning.at(pair) != value ? 1 : 0;
+            EXPECT_EQ(differing, 0);
         }
     }
 }

@@ -25,9 +25,12 @@ class ArrayLines {
 public:
     explicit ArrayLines(int perLine) : perLine(perLine) {}
     void addHex(std::string& out, unsigned value, int digits);
+    void addDecimal(std::string& out, long value);   // for signed items: -66
     void finish(std::string& out);   // ends the last line
 
 private:
+    void add(std::string& out, std::string_view item);
+
     int perLine;
     int onLine = 0;
 };

@@ -182,6 +182,6 @@ int main(int argc, char* argv[])
         std::cout << commandLine.text << std::flush;
         return std::cout ? ExitSuccess : ExitFailure;
     }
-    removeUnfinishedOutputOnSignals();
+    prepareOutputFiles();
     return convertFonts(commandLine.options) ? ExitSuccess : ExitFailure;
 }

@@ -3,6 +3,7 @@
 #include "picture/decode/picture_decoder.h"
 #include "picture/forms/form_traits.h"
 #include "picture/output/stride_preview.h"
+#include "picture/pixels/format_warnings.h"
 #include "picture/pixels/stride_packer.h"
 
 #include <memory>
@@ -74,6 +75,8 @@ public:
             writer->setFrameTimes(frameTimes);
         writer->end(text);
         warnings = writer->warnings();
+        const std::vector<std::string> layout = layoutWarnings(description.format, description.shape);
+        warnings.insert(warnings.end(), layout.begin(), layout.end());
         handOut();
         if (previewWriter)
             if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())

@@ -9,7 +9,7 @@
 #include "picture/output/depfile.h"
 #include "picture/output/output_clash.h"
 #include "picture/output/output_file.h"
-#include "picture/output/raw_words.h"
+#include "picture/output/raw_dump.h"
 #include "picture/picture_pool.h"
 #include "text/terminal_text.h"
 
@@ -117,8 +117,11 @@ bool convertInto(const PictureJob& job, const ImageOptions& options, const ByteO
         std::setvbuf(opened.get(), readBuffer.data(), _IOFBF, readBuffer.size());
     std::FILE* const picture = fromInput ? stdin : opened.get();
     if (options.rawIn.width != 0) {
-        const RawConversion raw = convertRawToPng(picture, options.rawIn, options.choices.swapBytes,
-                                                  options.choices.colour.blueFirst, toOutput);
+        const RawConversion raw =
+            options.contactSheet
+                ? drawRawContactSheet(picture, options.rawIn, options.choices.maxPixels, toOutput)
+                : convertRawToPng(picture, options.rawIn, rawWordsFormat(options.choices.swapBytes),
+                                  {.palette = {}, .blueFirst = options.choices.colour.blueFirst}, toOutput);
         if (!raw.warning.empty())
             complain("warning: " + job.input + ": " + raw.warning);
         if (!raw.problem.empty())

@@ -6,12 +6,14 @@
 #include "colour/colour_input.h"
 #include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
+#include "picture/forms/presets.h"
 #include "picture/output/raw_words.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <sys/stat.h>
@@ -57,6 +59,7 @@ std::string footer()
            "in the folder, made if missing.\n"
            "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
            "written, 2 for a usage error.\n"
+           "Presets for --for (--for list tells the call each one serves):\n" + presetNamesText(90) + "\n"
            "See quorvel-image(1) for the forms and which one each display library takes.";
 }
 
@@ -113,6 +116,38 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
     return "";
 }
 
+// The byte order a form is written in to give the preset's pixels: --swap's value, or
+// nothing when no order of the form gives them.
+std::optional<bool> swapForPixels(OutputForm form, const PixelFormat& pixels)
+{
+    for (const bool swap : {false, true})
+        if (pixelFormatFor(form, swap).name == pixels.name)
+            return swap;
+    return std::nullopt;
+}
+
+// The preset's choices over the options, or why a flag given beside it contradicts it.
+std::string applyPreset(const Preset& preset, bool formGiven, bool alphaGiven, ImageOptions& options)
+{
+    const std::string forText = "--for " + std::string(preset.name);
+    ConversionChoices& choices = options.choices;
+    if (!formGiven)
+        choices.form = preset.form;
+    else if (!presetAllows(preset, choices.form))
+        return forText + " writes " + presetFormsText(preset) + ", not --format " + std::string(traitsOf(choices.form).name);
+    const PixelFormat& pixels = presetPixels(preset);
+    if (choices.swapBytes)
+        return "--swap: " + forText + " fixes the byte order (" + std::string(pixels.name) + ")";
+    if (alphaGiven && !preset.alphaPlane && preset.form == OutputForm::Lvgl9)
+        return "--alpha: " + forText + " has no alpha plane; lvgl9-RGB565A8 has one";
+    const std::optional<bool> swap = swapForPixels(choices.form, pixels);
+    if (!swap || !preset.palette.empty())
+        return forText + ": its pixels (" + std::string(pixels.name) + ") are not written by this build, which writes RGB565 only";
+    choices.swapBytes = *swap;
+    choices.colour.keepAlpha = choices.colour.keepAlpha || preset.alphaPlane;
+    return "";
+}
+
 }  // namespace
 
 ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
@@ -166,6 +201,16 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
+    std::string presetName;
+    app.add_option("--for", presetName, "Write what the library call NAME reads: its format, layout and form (--for list: every NAME)")
+        ->option_text("NAME")
+        ->each([](const std::string& name) {
+            // The list ends the reading as --version does, before the pictures are asked for.
+            if (name == "list")
+                throw CLI::CallForVersion(presetListText(), 0);
+            if (findPreset(name) == nullptr)
+                throw CLI::ValidationError("'" + name + "' is no preset; --for list shows them", CLI::ExitCodes::ValidationError);
+        });
     app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
@@ -194,9 +239,15 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!name.empty())
         if (std::string problem = cNameProblem(name); !problem.empty())
             return usageError("--name: " + problem);
+    if (!presetName.empty() && !rawSize.empty())
+        return usageError("--raw-in reads RGB565 words into PNGs; --for chooses what pictures are written as");
+    if (!presetName.empty())
+        if (std::string problem = applyPreset(*findPreset(presetName), formatOption->count() > 0, alphaOption->count() > 0, options);
+            !problem.empty())
+            return usageError(problem);
     const FormTraits& form = traitsOf(options.choices.form);
     if (options.choices.allFrames && !form.holdsFrames)
-        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use " + formNamesText(true));
+        return usageError("--frames: the " + std::string(form.name) + " form holds one picture; use " + formNamesText(true));
     if (!rawSize.empty() && formatOption->count() > 0)
         return usageError("--raw-in writes PNG pictures only; --format " + CLI::detail::to_lower(formName) +
                           " is for turning pictures into words");
@@ -214,7 +265,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
 
     // Every option that changes the bytes, for the output's comment.
     std::string& shown = options.optionsText;
-    shown = "--format " + CLI::detail::to_lower(formName);
+    shown = presetName.empty() ? "" : "--for " + presetName + " ";
+    shown += "--format " + std::string(form.name);
     shown += truncate ? " --truncate" : "";
     shown += options.choices.swapBytes ? " --swap" : "";
     shown += colour.blueFirst ? " --bgr" : "";

@@ -7,6 +7,7 @@
 #include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
 #include "picture/output/raw_words.h"
+#include "picture/pixels/pixel_format_text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,7 +28,8 @@ std::map<std::string, OutputForm> formNames()
 }
 
 const std::map<std::string, Dithering> DitheringNames = {
-    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
+    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion},
+    {"atkinson", Dithering::Diffusion}};   // diffusion with Atkinson's weights: PixelChoices::atkinson
 
 constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
                               "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
@@ -144,7 +146,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
     app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw, micropython)");
     app.add_flag("--bgr", colour.blueFirst, "Blue in the top five bits, red in the low five");
-    app.add_option("--dither", ditheringName, "none (default), ordered (8x8 Bayer) or diffusion (Floyd-Steinberg)")
+    app.add_option("--dither", ditheringName,
+                   "none (default), ordered (8x8 Bayer), diffusion (Floyd-Steinberg) or atkinson (grey, alpha and indexed formats)")
         ->option_text("MODE")
         ->check(CLI::IsMember(DitheringNames, CLI::ignore_case));
     CLI::Option* backgroundOption =
@@ -161,17 +164,42 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
                  "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
+    PixelChoices& pixels = options.choices.pixels;
+    std::string pixelsName, threshold;
+    app.add_option("--pixels", pixelsName, "The pixel format (default rgb565 in the form's byte order); list prints them all")
+        ->option_text("NAME|list");
+    app.add_option("--threshold", threshold, "1-bit formats: a luminance above N is lit (default: Otsu's threshold of the picture)")
+        ->option_text("N")
+        ->check(CLI::Range(0, 255));
+    app.add_flag("--invert", pixels.invert, "Grey and alpha formats: each level turned over (a lit OLED pixel is ink on paper)");
+    app.add_option("--palette", pixels.palette,
+                   "Indexed formats: the colours of FILE, one a line, or a panel's palette: mono, grey4, grey16, acep7, spectra6")
+        ->option_text("FILE|NAME");
+    app.add_option("--colours", pixels.colours, "Indexed formats: at most N colours chosen from the picture (default: all the index holds)")
+        ->option_text("N")
+        ->check(CLI::Range(2, 256));
+    app.add_flag("--mask", pixels.mask, "Colour formats: a 1-bit mask from alpha as NAME_mask, for Adafruit GFX drawRGBBitmap()");
     std::string rawSize;
     app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
-    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
+    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input");
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
         return *std::move(stopped);
 
     const auto usageError = [](std::string text) { return ImageCommandLine{ImageCommandLine::Outcome::UsageError, {}, std::move(text)}; };
+    if (pixelsName == "list")
+        return ImageCommandLine{ImageCommandLine::Outcome::ShowHelp, {}, pixelFormatList()};
+    // Checked here, not by CLI11, so that --pixels list needs no picture.
+    if (pictures.empty())
+        return usageError("PICTURE is required");
+    if (!pixelsName.empty() && (pixels.format = findPixelFormat(CLI::detail::to_lower(pixelsName))) == nullptr)
+        return usageError("--pixels: '" + pixelsName + "' is no pixel format; --pixels list shows them");
+    if (!threshold.empty())
+        pixels.threshold = std::stoi(threshold);
+    pixels.atkinson = CLI::detail::to_lower(ditheringName) == "atkinson";
     options.choices.form = FormNames.at(CLI::detail::to_lower(formName));
     colour.dithering = DitheringNames.at(CLI::detail::to_lower(ditheringName));
     colour.rounding = truncate ? WordRounding::Truncate : WordRounding::Nearest;
@@ -207,6 +235,9 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");
+    const GivenFlags given{options.choices.swapBytes, colour.blueFirst, truncate, colour.keepAlpha, !key.empty(), colour.dithering != Dithering::None};
+    if (std::string problem = pixelChoicesProblem(pixels, options.choices.form, colour, given); !problem.empty())
+        return usageError(problem);
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
@@ -223,5 +254,11 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     shown += colour.keepAlpha ? " --alpha" : "";
     shown += !key.empty() ? " --key " + key : "";
     shown += options.choices.allFrames ? " --frames" : "";
+    shown += pixels.format != nullptr ? " --pixels " + std::string(pixels.format->name) : "";
+    shown += pixels.threshold ? " --threshold " + std::to_string(*pixels.threshold) : "";
+    shown += pixels.invert ? " --invert" : "";
+    shown += !pixels.palette.empty() ? " --palette " + pixels.palette : "";
+    shown += pixels.colours != 0 ? " --colours " + std::to_string(pixels.colours) : "";
+    shown += pixels.mask ? " --mask" : "";
     return result;
 }

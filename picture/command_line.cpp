@@ -238,6 +238,9 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     const GivenFlags given{options.choices.swapBytes, colour.blueFirst, truncate, colour.keepAlpha, !key.empty(), colour.dithering != Dithering::None};
     if (std::string problem = pixelChoicesProblem(pixels, options.choices.form, colour, given); !problem.empty())
         return usageError(problem);
+    // The preview widens RGB565 words; the panel's view of the other formats is drawn elsewhere.
+    if (!options.preview.empty() && pixels.format != nullptr && !pixels.format->name.starts_with("rgb565"))
+        return usageError("--preview draws RGB565 only; --pixels " + std::string(pixels.format->name) + " has no preview yet");
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())

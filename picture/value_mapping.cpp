@@ -1,5 +1,6 @@
 #include "picture/value_mapping.h"
 
+#include "picture/pixels/channel_levels.h"
 #include "picture/pixels/colour_quantiser.h"
 #include "picture/pixels/panel_palettes.h"
 #include "picture/pixels/palette_sources.h"
@@ -31,14 +32,38 @@ bool isLuminanceMono(const PixelFormat& format)
     return pixelKind(format) == PixelKind::Levels && format.grey.present() && format.bitsPerPixel == 1;
 }
 
+// A format with an alpha channel of its own keeps each pixel's colour as it is, uncomposited,
+// and its alpha quantised into the channel, as --alpha keeps them for a plane beside.
+ColourChoices withOwnAlpha(ColourChoices colour, const PixelFormat& format)
+{
+    colour.keepAlpha = colour.keepAlpha || format.hasAlpha();
+    return colour;
+}
+
 class ColourMapping : public ValueMapping {
 public:
-    ColourMapping(const ColourChoices& colour, const PixelFormat& format, std::uint32_t width) : converter(colour, format, width) {}
-    void mapRow(const std::uint8_t* rgba, std::uint32_t* values, std::uint8_t* alpha) override { converter.convert(rgba, values, alpha); }
+    ColourMapping(const ColourChoices& colour, const PixelFormat& format, std::uint32_t width)
+        : converter(withOwnAlpha(colour, format), format, width), alphaChannel(format.alpha), rounding(colour.rounding),
+          ownAlpha(format.hasAlpha() ? width : 0)
+    {
+    }
+    void mapRow(const std::uint8_t* rgba, std::uint32_t* values, std::uint8_t* alpha) override
+    {
+        if (!alphaChannel.present()) {
+            converter.convert(rgba, values, alpha);
+            return;
+        }
+        converter.convert(rgba, values, ownAlpha.data());
+        for (std::size_t x = 0; x < ownAlpha.size(); ++x)
+            values[x] |= quantiseChannel(ownAlpha[x], alphaChannel.bits, rounding) << alphaChannel.shift;
+    }
     std::uint64_t keyCollisions() const override { return converter.keyCollisions(); }
 
 private:
     RowConverter converter;
+    PixelChannel alphaChannel;
+    WordRounding rounding;
+    std::vector<std::uint8_t> ownAlpha;
 };
 
 // The alpha bytes beside the values, for --mask.

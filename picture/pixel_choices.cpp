@@ -59,13 +59,11 @@ const PixelFormat& outputPixelFormat(const PixelChoices& pixels, OutputForm form
 
 std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, const ColourChoices& colour, GivenFlags given)
 {
-    if (pixels.format == nullptr) {
-        if (pixels.threshold || pixels.invert || !pixels.palette.empty() || pixels.colours != 0 || pixels.atkinson)
-            return "--threshold, --invert, --palette, --colours and --dither atkinson choose levels or a palette: "
-                   "give --pixels with a grey, alpha or indexed format";
-        return "";
-    }
-    const PixelFormat& format = *pixels.format;
+    if (pixels.format == nullptr &&
+        (pixels.threshold || pixels.invert || !pixels.palette.empty() || pixels.colours != 0 || pixels.atkinson))
+        return "--threshold, --invert, --palette, --colours and --dither atkinson choose levels or a palette: "
+               "give --pixels with a grey, alpha or indexed format";
+    const PixelFormat& format = outputPixelFormat(pixels, form, false);
     const PixelKind kind = pixelKind(format);
     const std::string named = forFormat(format);
     if (given.swap && otherByteOrder(format) == nullptr)
@@ -101,7 +99,7 @@ std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, con
     if (format.name == "epaper4") {
         const PanelPalette* panel = findPanelPalette(pixels.palette);
         if (panel == nullptr || panel->codeBits != 4)
-            return "epaper4 holds a 4-bit panel's colour codes: give --palette acep7 or --palette spectra6";
+            return "epaper4 holds a 4-bit panel's codes: give --palette acep7, spectra6 or grey16";
     }
     if (const PanelPalette* panel = findPanelPalette(pixels.palette); panel != nullptr && panel->colours.size() > format.paletteColours())
         return "--palette " + pixels.palette + " has " + std::to_string(panel->colours.size()) + " colours, more than " +

@@ -5,6 +5,7 @@
 // and white, greys on a level's step, palette colours), so expected values come from the
 // pixels handed in, never from our own rounding.
 #include "picture_run.h"
+#include "hostile_pictures.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -203,5 +204,160 @@ TEST_F(PictureFormatsTest, LvglNineBinariesHoldEachFormatAsLvglReadsIt)
                         EXPECT_EQ(byteAt(at + 3), want[3]);
                 }
             }
+    }
+}
+
+namespace {
+
+// A C program printing each pixel as `expression` reads it from the header picture.h, with
+// x, y, w and h in scope: the loops of the libraries' drawing calls, written from their source.
+std::string readerProgram(const std::string& prelude, const std::string& expression)
+{
+    return "#include \"picture.h\"\n#include <stdio.h>\n" + prelude +
+           "int main(void) {\n"
+           "    const int w = picture_WIDTH, h = picture_HEIGHT;\n"
+           "    for (int y = 0; y < h; ++y)\n"
+           "        for (int x = 0; x < w; ++x)\n"
+           "            printf(\"%u\\n\", (unsigned)(" + expression + "));\n"
+           "    return 0;\n}\n";
+}
+
+}  // namespace
+
+TEST_F(PictureFormatsTest, HeadersReadByTheLibrariesDrawingLoopsGiveThePicturesPixels)
+{
+    const std::vector<std::vector<int>> blackAndWhite = {{0, 0, 0, 255}, {255, 255, 255, 255}};
+    const std::vector<std::vector<int>> primaries = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                                     {255, 255, 255, 255}};
+    const auto lit = [](const std::uint8_t* p) { return p[0] / 255; };
+    writeFile(scratch.path("primaries.txt"), "black\nred\nlime\nblue\nwhite\n");
+    struct Case {
+        std::string what;
+        std::vector<std::string> flags;
+        std::vector<std::vector<int>> colours;
+        std::string prelude;
+        std::string expression;
+        int (*reading)(const std::uint8_t*);
+    };
+    const Case cases[] = {
+        // Adafruit_GFX.cpp drawBitmap(): rows of (w + 7) / 8 bytes, b <<= 1, drawn where b & 0x80.
+        {"drawBitmap", {"--pixels", "mono-hlsb"}, blackAndWhite, "",
+         "picture[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? 1 : 0", lit},
+        // drawXBitmap(): the same rows, b >>= 1, drawn where b & 0x01 (XBM, u8g2's drawXBM).
+        {"drawXBitmap", {"--pixels", "mono-hmsb"}, blackAndWhite, "", "picture[y * ((w + 7) / 8) + x / 8] >> (x & 7) & 1", lit},
+        // Adafruit_SSD1306.cpp drawPixel(): buffer[x + (y / 8) * WIDTH], bit (y & 7).
+        {"SSD1306 pages", {"--pixels", "mono-vlsb"}, blackAndWhite, "", "picture[x + (y / 8) * w] >> (y & 7) & 1", lit},
+        {"pages bit 7 on top", {"--pixels", "mono-vmsb"}, blackAndWhite, "", "picture[x + (y / 8) * w] >> (7 - (y & 7)) & 1", lit},
+        {"ink is 0 with --invert", {"--pixels", "mono-hlsb", "--invert"}, blackAndWhite, "",
+         "picture[y * picture_STRIDE + x / 8] << (x & 7) & 0x80 ? 1 : 0", [](const std::uint8_t* p) { return 1 - p[0] / 255; }},
+        // drawGrayscaleBitmap(): a byte a pixel.
+        {"drawGrayscaleBitmap", {"--pixels", "grey8"}, {{0, 0, 0, 255}, {3, 3, 3, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}},
+         "", "picture[y * w + x]", [](const std::uint8_t* p) { return int{p[0]}; }},
+        // TFT_eSPI's 8-bit sprite: RRRGGGBB.
+        {"RGB332", {"--pixels", "rgb332"}, primaries, "", "picture[y * w + x]", [](const std::uint8_t* p) {
+             return (p[0] >> 5) << 5 | (p[1] >> 5) << 2 | p[2] >> 6; }},
+        // TFT_eSPI's 4-bit pushImage(..., cmap): rows of (w + 1) / 2 bytes, the even pixel in the
+        // high nibble, each index's RGB565 colour from the palette.
+        {"4-bit palette", {"--pixels", "i4", "--palette", scratch.path("primaries.txt")}, primaries, "",
+         "picture_palette[picture[y * ((w + 1) / 2) + x / 2] >> (x & 1 ? 0 : 4) & 15]", [](const std::uint8_t* p) {
+             return (p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3; }},
+        // ILI9488 over SPI: R, G, B a byte each, the channel's 6 bits at the top.
+        // Channels on a 6-bit level's step (level L widened is L << 2 | L >> 4).
+        {"RGB666", {"--pixels", "rgb666"}, {{0, 0, 0, 255}, {255, 4, 130, 255}, {8, 65, 0, 255}}, "",
+         "picture[(y * w + x) * 3] << 16 | picture[(y * w + x) * 3 + 1] << 8 | picture[(y * w + x) * 3 + 2]",
+         [](const std::uint8_t* p) { return (p[0] & 0xFC) << 16 | (p[1] & 0xFC) << 8 | (p[2] & 0xFC); }},
+        // drawRGBBitmap(x, y, bitmap, mask, w, h): the mask's rows of (w + 7) / 8 bytes, b <<= 1,
+        // the word drawn where b & 0x80. White at alpha 128 is drawn, over the black background:
+        // grey 128, 0x8410.
+        {"drawRGBBitmap with a mask", {"--mask"}, {{255, 0, 0, 0}, {0, 0, 255, 255}, {0, 255, 0, 127}, {255, 255, 255, 128}}, "",
+         "picture_mask[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? picture[y * w + x] : 1",
+         [](const std::uint8_t* p) { return p[3] < 128 ? 1 : p[0] == 0 ? 0x001F : 0x8410; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> rgba = colourPicture(c.colours);
+        writePng(scratch.path("picture.png"), SideX, SideY, rgba, PngKind::Rgba8);
+        std::vector<std::string> arguments = {"--format", "c", "-o", scratch.path("picture.h"), scratch.path("picture.png")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        const CommandOutcome made = image(arguments);
+        ASSERT_EQ(made.status, 0) << made.err;
+        writeFile(scratch.path("reader.c"), readerProgram(c.prelude, c.expression));
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(compiler);
+            const std::string language = compiler == std::string("g++") ? "c++" : "c";
+            const CommandOutcome compiled = run({compiler, "-Wall", "-Wextra", "-Werror", "-pedantic", "-x", language,
+                                                 scratch.path("reader.c"), "-o", scratch.path("reader")});
+            ASSERT_EQ(compiled.status, 0) << compiled.err;
+            EXPECT_EQ(run({scratch.path("reader")}).out, lines(rgba, c.reading));
+        }
+        if (run({"avr-gcc", "--version"}).status == 0) {
+            writeFile(scratch.path("avr.c"), "#include \"picture.h\"\nconst void *use(void);\nconst void *use(void) { return picture; }\n");
+            const CommandOutcome avr = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
+                                            scratch.path("avr.o"), scratch.path("avr.c")});
+            EXPECT_EQ(avr.status, 0) << avr.err;
+        }
+    }
+}
+
+TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWithTheReason)
+{
+    writePng(scratch.path("picture.png"), SideX, SideY, greyPicture({0, 255}), PngKind::Rgba8);
+    struct Case { std::vector<std::string> flags; std::string reason; };
+    const Case cases[] = {
+        {{"--pixels", "mono-hlsb", "--swap"}, "one byte order only"},
+        {{"--pixels", "grey4", "--bgr"}, "no colour channels"},
+        {{"--pixels", "grey4", "--truncate"}, "colour formats only"},
+        {{"--pixels", "grey4", "--threshold", "9"}, "1-bit formats only"},
+        {{"--pixels", "rgb565le", "--invert"}, "grey or alpha levels"},
+        {{"--pixels", "rgb332", "--palette", "acep7"}, "indexed formats"},
+        {{"--pixels", "i2", "--colours", "5"}, "i2 holds 4 colours"},
+        {{"--pixels", "i4", "--palette", "spectra6", "--colours", "3"}, "without --palette"},
+        {{"--pixels", "epaper4", "--palette", "mono"}, "--palette acep7, spectra6 or grey16"},
+        {{"--pixels", "i1", "--palette", "grey4"}, "more than i1 holds"},
+        {{"--pixels", "rgb888le", "--dither", "atkinson"}, "use diffusion for colour"},
+        {{"--pixels", "rgb888le", "--key", "red"}, "rgb565 formats only"},
+        {{"--pixels", "argb8888le", "--alpha"}, "without alpha of its own"},
+        {{"--pixels", "rgb332", "--format", "micropython"}, "framebuf has no format for rgb332"},
+        {{"--pixels", "rgb666", "--format", "lvgl9"}, "LVGL 9 has no colour format for rgb666"},
+        {{"--pixels", "grey8", "--format", "lvgl8"}, "holds RGB565 only"},
+        {{"--mask", "--format", "raw"}, "--format c or bytes"},
+        {{"--pixels", "grey4", "--preview", scratch.path("p.png")}, "RGB565 only"},
+        {{"--threshold", "9"}, "give --pixels"},
+        {{"--pixels", "rgb999"}, "--pixels list"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.flags;
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        arguments.insert(arguments.end(), {"-o", scratch.path("out"), scratch.path("picture.png")});
+        const CommandOutcome refused = image(arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find(c.reason), std::string::npos) << refused.err;
+        EXPECT_FALSE(fileExists(scratch.path("out")));
+    }
+}
+
+TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsThatHoldThePictureFirst)
+{
+    writeFile(scratch.path("claims.png"), pngClaiming(64, 64));
+    writePng(scratch.path("picture.png"), SideX, SideY, greyPicture({0, 255}), PngKind::Rgba8);
+    writeFile(scratch.path("bad-palette.txt"), "#000000\nnot a colour\n");
+    writeFile(scratch.path("five.txt"), "red\nlime\nblue\nblack\nwhite\n");
+    struct Case { std::vector<std::string> flags; std::string picture; std::string reason; };
+    const Case cases[] = {
+        {{"--pixels", "i4"}, "claims.png", "claims.png"},
+        {{"--pixels", "mono-vlsb"}, "claims.png", "claims.png"},
+        {{"--pixels", "grey2", "--dither", "atkinson"}, "claims.png", "claims.png"},
+        {{"--pixels", "i4", "--palette", scratch.path("bad-palette.txt")}, "picture.png", "line 2"},
+        {{"--pixels", "i2", "--palette", scratch.path("five.txt")}, "picture.png", "line 5"},
+        {{"--pixels", "i4", "--palette", scratch.path("missing.txt")}, "picture.png", "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags[1] + " " + c.picture);
+        std::vector<std::string> arguments = c.flags;
+        arguments.insert(arguments.end(), {"-o", scratch.path("out.h"), scratch.path(c.picture)});
+        const CommandOutcome refused = image(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(c.reason), std::string::npos) << refused.err;
+        EXPECT_FALSE(fileExists(scratch.path("out.h")));
     }
 }

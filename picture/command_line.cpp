@@ -8,6 +8,8 @@
 #include "picture/forms/form_traits.h"
 #include "picture/forms/presets.h"
 #include "picture/output/raw_words.h"
+#include "picture/pixels/panel_palettes.h"
+#include "picture/pixels/pixel_format_text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,7 +31,8 @@ std::map<std::string, OutputForm> formNames()
 }
 
 const std::map<std::string, Dithering> DitheringNames = {
-    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
+    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion},
+    {"atkinson", Dithering::Diffusion}};   // diffusion with Atkinson's weights: PixelChoices::atkinson
 
 constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
                               "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
@@ -116,16 +119,6 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
     return "";
 }
 
-// The byte order a form is written in to give the preset's pixels: --swap's value, or
-// nothing when no order of the form gives them.
-std::optional<bool> swapForPixels(OutputForm form, const PixelFormat& pixels)
-{
-    for (const bool swap : {false, true})
-        if (pixelFormatFor(form, swap).name == pixels.name)
-            return swap;
-    return std::nullopt;
-}
-
 // The preset's choices over the options, or why a flag given beside it contradicts it.
 std::string applyPreset(const Preset& preset, bool formGiven, bool alphaGiven, ImageOptions& options)
 {
@@ -135,15 +128,21 @@ std::string applyPreset(const Preset& preset, bool formGiven, bool alphaGiven, I
         choices.form = preset.form;
     else if (!presetAllows(preset, choices.form))
         return forText + " writes " + presetFormsText(preset) + ", not --format " + std::string(traitsOf(choices.form).name);
-    const PixelFormat& pixels = presetPixels(preset);
+    const PixelFormat& format = presetPixels(preset);
+    PixelChoices& pixels = choices.pixels;
+    if (pixels.format != nullptr && pixels.format != &format)
+        return "--pixels " + std::string(pixels.format->name) + ": " + forText + " writes " + std::string(format.name);
     if (choices.swapBytes)
-        return "--swap: " + forText + " fixes the byte order (" + std::string(pixels.name) + ")";
+        return "--swap: " + forText + " fixes the byte order (" + std::string(format.name) + ")";
     if (alphaGiven && !preset.alphaPlane && preset.form == OutputForm::Lvgl9)
         return "--alpha: " + forText + " has no alpha plane; lvgl9-RGB565A8 has one";
-    const std::optional<bool> swap = swapForPixels(choices.form, pixels);
-    if (!swap || !preset.palette.empty())
-        return forText + ": its pixels (" + std::string(pixels.name) + ") are not written by this build, which writes RGB565 only";
-    choices.swapBytes = *swap;
+    if (!preset.palette.empty() && !pixels.palette.empty() && pixels.palette != preset.palette)
+        return "--palette " + pixels.palette + ": " + forText + " writes the panel's own colours (" + std::string(preset.palette) + ")";
+    if (const PanelPalette* panel = findPanelPalette(preset.palette); panel != nullptr && panel->twoPlanes)
+        return forText + ": the black and colour planes of a three-colour panel are not written by this build";
+    pixels.format = &format;
+    if (!preset.palette.empty())
+        pixels.palette = preset.palette;
     choices.colour.keepAlpha = choices.colour.keepAlpha || preset.alphaPlane;
     return "";
 }
@@ -179,7 +178,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
     app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw, micropython)");
     app.add_flag("--bgr", colour.blueFirst, "Blue in the top five bits, red in the low five");
-    app.add_option("--dither", ditheringName, "none (default), ordered (8x8 Bayer) or diffusion (Floyd-Steinberg)")
+    app.add_option("--dither", ditheringName,
+                   "none (default), ordered (8x8 Bayer), diffusion (Floyd-Steinberg) or atkinson (grey, alpha and indexed formats)")
         ->option_text("MODE")
         ->check(CLI::IsMember(DitheringNames, CLI::ignore_case));
     CLI::Option* backgroundOption =
@@ -196,27 +196,47 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
                  "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
+    PixelChoices& pixels = options.choices.pixels;
+    std::string pixelsName, threshold;
+    app.add_option("--pixels", pixelsName, "The pixel format (default rgb565 in the form's byte order); list prints them all")
+        ->option_text("NAME|list");
+    app.add_option("--threshold", threshold, "1-bit formats: a luminance above N is lit (default: Otsu's threshold of the picture)")
+        ->option_text("N")
+        ->check(CLI::Range(0, 255));
+    app.add_flag("--invert", pixels.invert, "Grey and alpha formats: each level turned over (a lit OLED pixel is ink on paper)");
+    app.add_option("--palette", pixels.palette,
+                   "Indexed formats: the colours of FILE, one a line, or a panel's palette: mono, grey4, grey16, acep7, spectra6")
+        ->option_text("FILE|NAME");
+    app.add_option("--colours", pixels.colours, "Indexed formats: at most N colours chosen from the picture (default: all the index holds)")
+        ->option_text("N")
+        ->check(CLI::Range(2, 256));
+    app.add_flag("--mask", pixels.mask, "Colour formats: a 1-bit mask from alpha as NAME_mask, for Adafruit GFX drawRGBBitmap()");
     std::string rawSize;
     app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
     std::string presetName;
-    app.add_option("--for", presetName, "Write what the library call NAME reads: its format, layout and form (--for list: every NAME)")
-        ->option_text("NAME")
-        ->each([](const std::string& name) {
-            // The list ends the reading as --version does, before the pictures are asked for.
-            if (name == "list")
-                throw CLI::CallForVersion(presetListText(), 0);
-            if (findPreset(name) == nullptr)
-                throw CLI::ValidationError("'" + name + "' is no preset; --for list shows them", CLI::ExitCodes::ValidationError);
-        });
-    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
+    app.add_option("--for", presetName, "Write what the library call NAME reads: its format, layout and form; list prints them all")
+        ->option_text("NAME|list");
+    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input");
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
         return *std::move(stopped);
 
     const auto usageError = [](std::string text) { return ImageCommandLine{ImageCommandLine::Outcome::UsageError, {}, std::move(text)}; };
+    if (pixelsName == "list")
+        return ImageCommandLine{ImageCommandLine::Outcome::ShowHelp, {}, pixelFormatList()};
+    if (presetName == "list")
+        return ImageCommandLine{ImageCommandLine::Outcome::ShowHelp, {}, presetListText() + "\n"};
+    // Checked here, not by CLI11, so that --pixels list and --for list need no picture.
+    if (pictures.empty())
+        return usageError("PICTURE is required");
+    if (!pixelsName.empty() && (pixels.format = findPixelFormat(CLI::detail::to_lower(pixelsName))) == nullptr)
+        return usageError("--pixels: '" + pixelsName + "' is no pixel format; --pixels list shows them");
+    if (!threshold.empty())
+        pixels.threshold = std::stoi(threshold);
+    pixels.atkinson = CLI::detail::to_lower(ditheringName) == "atkinson";
     options.choices.form = FormNames.at(CLI::detail::to_lower(formName));
     colour.dithering = DitheringNames.at(CLI::detail::to_lower(ditheringName));
     colour.rounding = truncate ? WordRounding::Truncate : WordRounding::Nearest;
@@ -239,11 +259,13 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!name.empty())
         if (std::string problem = cNameProblem(name); !problem.empty())
             return usageError("--name: " + problem);
-    if (!presetName.empty() && !rawSize.empty())
+    const Preset* preset = presetName.empty() ? nullptr : findPreset(presetName);
+    if (!presetName.empty() && preset == nullptr)
+        return usageError("--for: '" + presetName + "' is no preset; --for list shows them");
+    if (preset != nullptr && !rawSize.empty())
         return usageError("--raw-in reads RGB565 words into PNGs; --for chooses what pictures are written as");
-    if (!presetName.empty())
-        if (std::string problem = applyPreset(*findPreset(presetName), formatOption->count() > 0, alphaOption->count() > 0, options);
-            !problem.empty())
+    if (preset != nullptr)
+        if (std::string problem = applyPreset(*preset, formatOption->count() > 0, alphaOption->count() > 0, options); !problem.empty())
             return usageError(problem);
     const FormTraits& form = traitsOf(options.choices.form);
     if (options.choices.allFrames && !form.holdsFrames)
@@ -258,6 +280,12 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");
+    const GivenFlags given{options.choices.swapBytes, colour.blueFirst, truncate, colour.keepAlpha, !key.empty(), colour.dithering != Dithering::None};
+    if (std::string problem = pixelChoicesProblem(pixels, options.choices.form, colour, given); !problem.empty())
+        return usageError(problem);
+    // The preview widens RGB565 words; the panel's view of the other formats is drawn elsewhere.
+    if (!options.preview.empty() && pixels.format != nullptr && !pixels.format->name.starts_with("rgb565"))
+        return usageError("--preview draws RGB565 only; --pixels " + std::string(pixels.format->name) + " has no preview yet");
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
@@ -265,7 +293,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
 
     // Every option that changes the bytes, for the output's comment.
     std::string& shown = options.optionsText;
-    shown = presetName.empty() ? "" : "--for " + presetName + " ";
+    shown = preset != nullptr ? "--for " + presetName + " " : "";
     shown += "--format " + std::string(form.name);
     shown += truncate ? " --truncate" : "";
     shown += options.choices.swapBytes ? " --swap" : "";
@@ -275,5 +303,11 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     shown += colour.keepAlpha ? " --alpha" : "";
     shown += !key.empty() ? " --key " + key : "";
     shown += options.choices.allFrames ? " --frames" : "";
+    shown += pixels.format != nullptr ? " --pixels " + std::string(pixels.format->name) : "";
+    shown += pixels.threshold ? " --threshold " + std::to_string(*pixels.threshold) : "";
+    shown += pixels.invert ? " --invert" : "";
+    shown += !pixels.palette.empty() ? " --palette " + pixels.palette : "";
+    shown += pixels.colours != 0 ? " --colours " + std::to_string(pixels.colours) : "";
+    shown += pixels.mask ? " --mask" : "";
     return result;
 }

@@ -4,6 +4,7 @@
 #include "picture/forms/form_traits.h"
 #include "picture/output/png_writer.h"
 #include "picture/pixels/stride_packer.h"
+#include "picture/value_mapping.h"
 
 #include <memory>
 #include <vector>
@@ -20,58 +21,51 @@ public:
     {
         description.name = name;
         description.origin = origin;
-        description.format = pixelFormatFor(choices.form, choices.swapBytes);
+        description.format = outputPixelFormat(choices.pixels, choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
+        description.mask = choices.pixels.mask;
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
+        holdWhole = needsWholePicture(choices, description.format);
     }
 
     void begin(PictureShape shape) override
     {
         description.shape = shape;
         problem = formProblem(choices.form, description.format, shape);
-        if (!problem.empty())
-            return;
-        converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
-        writer = makeFormWriter(choices.form, description);
-        packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
-        writer->begin(text);
-        if (preview != nullptr) {
-            previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
-            previewRow.resize(std::size_t{shape.width} * 4);
-        }
+        if (problem.empty() && holdWhole)
+            problem = holdingProblem(shape, {1, 0}, choices.maxPixels);
+        if (problem.empty() && !holdWhole)
+            start({});
     }
 
     // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
-        if (!converter)
+        if (!problem.empty())
             return;
-        if (!frameTimes.empty()) {
-            finishStrides();
-            earlierCollisions += converter->keyCollisions();
-            converter = std::make_unique<RowConverter>(choices.colour, description.format, description.shape.width);
+        if (holdWhole) {
+            heldFrames.push_back({milliseconds, whole.size()});
+            return;
         }
-        frameTimes.push_back(milliseconds);
+        startFrame(milliseconds);
     }
 
     void row(const std::uint8_t* rgba) override
     {
-        if (!converter)
+        if (!problem.empty())
             return;
-        std::uint32_t* values = packer->nextValues();
-        converter->convert(rgba, values, packer->nextAlpha());
-        if (previewWriter)
-            addPreviewRow(rgba, values);
-        if (packer->rowDone())
-            writer->stride(packer->packed(), packer->alpha(), text);
-        if (text.size() >= HandOutSize)
-            handOut();
+        if (holdWhole)
+            holdRow(rgba);
+        else
+            convertRow(rgba);
     }
 
     void end() override
     {
-        if (!writer)
+        if (!problem.empty())
+            return;
+        if (holdWhole && !replayWhole())
             return;
         finishStrides();
         if (!frameTimes.empty())
@@ -87,10 +81,88 @@ public:
     std::string problem;
     std::vector<std::string> warnings;
 
-    std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
+    std::uint64_t keyCollisions() const { return earlierCollisions + (mapping ? mapping->keyCollisions() : 0); }
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
+    // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
+    void start(std::span<const std::uint8_t> held)
+    {
+        analysis = analysePicture(choices, description.format, held, description.shape);
+        if (!analysis.problem.empty()) {
+            problem = analysis.problem;
+            return;
+        }
+        if (!analysis.palette.empty()) {
+            description.palette.assign(description.format.paletteColours(), 0);
+            for (std::size_t entry = 0; entry < analysis.palette.size(); ++entry)
+                description.palette[analysis.codes[entry]] = analysis.palette[entry];
+        }
+        mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
+        writer = makeFormWriter(choices.form, description);
+        packer = std::make_unique<StridePacker>(description.format, description.shape.width, description.alpha || description.mask);
+        writer->begin(text);
+        if (preview != nullptr) {
+            previewWriter = std::make_unique<PngRowWriter>(description.shape, *preview);
+            previewRow.resize(std::size_t{description.shape.width} * 4);
+        }
+    }
+
+    void startFrame(std::uint32_t milliseconds)
+    {
+        if (!frameTimes.empty()) {
+            finishStrides();
+            earlierCollisions += mapping->keyCollisions();
+            mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
+        }
+        frameTimes.push_back(milliseconds);
+    }
+
+    void convertRow(const std::uint8_t* rgba)
+    {
+        std::uint32_t* values = packer->nextValues();
+        mapping->mapRow(rgba, values, packer->nextAlpha());
+        if (previewWriter)
+            addPreviewRow(rgba, values);
+        if (packer->rowDone())
+            writer->stride(packer->packed(), packer->alpha(), text);
+        if (text.size() >= HandOutSize)
+            handOut();
+    }
+
+    // The picture's RGBA, every frame of it, under the same budget as a decoder's canvases:
+    // a palette or a threshold is chosen from all of it before the first row goes out. Held
+    // rather than decoded twice, since standard input and pipes cannot be read again.
+    void holdRow(const std::uint8_t* rgba)
+    {
+        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
+        const std::uint64_t held = (whole.size() + rowBytes) / 4;
+        if (std::string budget = memoryProblem(held * 4, "to hold the picture for its palette or threshold", choices.maxPixels);
+            !budget.empty()) {
+            problem = budget;
+            whole = {};
+            return;
+        }
+        whole.insert(whole.end(), rgba, rgba + rowBytes);
+    }
+
+    bool replayWhole()
+    {
+        start(whole);
+        if (!problem.empty())
+            return false;
+        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
+        std::size_t nextFrame = 0;
+        for (std::size_t at = 0; at < whole.size(); at += rowBytes) {
+            while (nextFrame < heldFrames.size() && heldFrames[nextFrame].start == at)
+                startFrame(heldFrames[nextFrame++].milliseconds);
+            convertRow(whole.data() + at);
+        }
+        while (nextFrame < heldFrames.size())
+            startFrame(heldFrames[nextFrame++].milliseconds);
+        return true;
+    }
+
     void finishStrides()
     {
         if (packer->finish())
@@ -121,7 +193,15 @@ private:
     std::unique_ptr<PngRowWriter> previewWriter;
     std::vector<std::uint8_t> previewRow;
     OutputDescription description;
-    std::unique_ptr<RowConverter> converter;
+    struct HeldFrame {
+        std::uint32_t milliseconds;
+        std::size_t start;   // its first row's offset in `whole`
+    };
+    bool holdWhole = false;
+    std::vector<std::uint8_t> whole;
+    std::vector<HeldFrame> heldFrames;
+    PictureAnalysis analysis;
+    std::unique_ptr<ValueMapping> mapping;
     std::unique_ptr<FormWriter> writer;
     std::unique_ptr<StridePacker> packer;
     std::string text;

@@ -3,6 +3,7 @@
 // the caller empties as it likes, row by row where the form allows. Pure: no files here.
 #pragma once
 
+#include "colour/color24.h"
 #include "picture/decode/picture_rows.h"
 #include "picture/pixels/pixel_format.h"
 
@@ -23,6 +24,9 @@ struct OutputDescription {
     bool alpha = false;     // an 8-bit alpha plane besides the pixels
     std::string origin;     // the source and options, for the comment at the top
     std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
+    // Indexed formats: the colour of each value, as many as the index reaches (unused ones black).
+    std::vector<Color24> palette;
+    bool mask = false;      // a 1-bit mask from alpha after the pixels (the alpha bytes come in)
 };
 
 class FormWriter {

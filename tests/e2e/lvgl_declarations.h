@@ -3,15 +3,28 @@
 #pragma once
 
 // The declarations LVGL's headers give these descriptors: LVGL 9's lv_image_header_t and
-// lv_image_dsc_t (src/draw/lv_image_dsc.h) and lv_color_format_t (src/misc/lv_color.h, where
-// RGB565_SWAPPED is 0x1B), LVGL 8's lv_img_header_t, lv_img_dsc_t and its LV_IMG_CF_ values
+// lv_image_dsc_t (src/draw/lv_image_dsc.h) and lv_color_format_t (src/misc/lv_color.h: L8 0x06 to
+// RGB565A8 0x14 in turn, RGB565_SWAPPED 0x1B), LVGL 8's lv_img_header_t, lv_img_dsc_t and its LV_IMG_CF_ values
 // (src/draw/lv_img_buf.h: TRUE_COLOR 4, TRUE_COLOR_ALPHA 5, TRUE_COLOR_CHROMA_KEYED 6); each
 // guarded as lvgl.h is, for a file of several images that includes it once for each.
 inline constexpr const char* Lvgl9Header =
     "#ifndef LVGL_H\n#define LVGL_H\n"
     "#include <stddef.h>\n#include <stdint.h>\n"
     "#define LV_IMAGE_HEADER_MAGIC 0x19\n"
+    "#define LV_COLOR_FORMAT_L8 0x06\n"
+    "#define LV_COLOR_FORMAT_I1 0x07\n"
+    "#define LV_COLOR_FORMAT_I2 0x08\n"
+    "#define LV_COLOR_FORMAT_I4 0x09\n"
+    "#define LV_COLOR_FORMAT_I8 0x0A\n"
+    "#define LV_COLOR_FORMAT_A1 0x0B\n"
+    "#define LV_COLOR_FORMAT_A2 0x0C\n"
+    "#define LV_COLOR_FORMAT_A4 0x0D\n"
+    "#define LV_COLOR_FORMAT_A8 0x0E\n"
+    "#define LV_COLOR_FORMAT_RGB888 0x0F\n"
+    "#define LV_COLOR_FORMAT_ARGB8888 0x10\n"
+    "#define LV_COLOR_FORMAT_XRGB8888 0x11\n"
     "#define LV_COLOR_FORMAT_RGB565 0x12\n"
+    "#define LV_COLOR_FORMAT_ARGB8565 0x13\n"
     "#define LV_COLOR_FORMAT_RGB565A8 0x14\n"
     "#define LV_COLOR_FORMAT_RGB565_SWAPPED 0x1B\n"
     "typedef struct { uint32_t magic : 8; uint32_t cf : 8; uint32_t flags : 16; uint32_t w : 16; uint32_t h : 16;\n"

@@ -24,6 +24,7 @@ public:
         description.format = outputPixelFormat(choices.pixels, choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
         description.mask = choices.pixels.mask;
+        description.twoPlanes = inTwoPlanes(choices.pixels);
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
         holdWhole = needsWholePicture(choices, description.format);
@@ -93,7 +94,7 @@ private:
             problem = analysis.problem;
             return;
         }
-        if (!analysis.palette.empty()) {
+        if (description.format.isIndexed()) {
             description.palette.assign(description.format.paletteColours(), 0);
             for (std::size_t entry = 0; entry < analysis.palette.size(); ++entry)
                 description.palette[analysis.codes[entry]] = analysis.palette[entry];
@@ -101,6 +102,8 @@ private:
         mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
         writer = makeFormWriter(choices.form, description);
         packer = std::make_unique<StridePacker>(description.format, description.shape.width, description.alpha || description.mask);
+        if (description.twoPlanes)
+            colourPacker = std::make_unique<StridePacker>(description.format, description.shape.width, false);
         writer->begin(text);
         if (preview != nullptr) {
             previewWriter = std::make_unique<PngRowWriter>(description.shape, *preview);
@@ -124,8 +127,15 @@ private:
         mapping->mapRow(rgba, values, packer->nextAlpha());
         if (previewWriter)
             addPreviewRow(rgba, values);
+        // Two planes: the first packer keeps each code's bit 0 (the format's one bit), this one bit 1.
+        if (colourPacker) {
+            std::uint32_t* colourBits = colourPacker->nextValues();
+            for (std::uint32_t x = 0; x < description.shape.width; ++x)
+                colourBits[x] = values[x] >> 1;
+            colourPacker->rowDone();
+        }
         if (packer->rowDone())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
         if (text.size() >= HandOutSize)
             handOut();
     }
@@ -165,8 +175,17 @@ private:
 
     void finishStrides()
     {
+        if (colourPacker)
+            colourPacker->finish();
         if (packer->finish())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
+    }
+
+    void handStride()
+    {
+        writer->stride(packer->packed(), packer->alpha(), text);
+        if (colourPacker)
+            writer->colourPlane(colourPacker->packed());
     }
 
     void addPreviewRow(const std::uint8_t* rgba, const std::uint32_t* values)
@@ -204,6 +223,7 @@ private:
     std::unique_ptr<ValueMapping> mapping;
     std::unique_ptr<FormWriter> writer;
     std::unique_ptr<StridePacker> packer;
+    std::unique_ptr<StridePacker> colourPacker;   // with two planes: the colour plane
     std::string text;
     std::vector<std::uint32_t> frameTimes;
     std::uint64_t earlierCollisions = 0;

@@ -174,6 +174,8 @@ std::string settlePalette(const ConversionChoices& choices, const PixelFormat& f
 
 bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& format)
 {
+    if (inTwoPlanes(choices.pixels))
+        return false;
     if (isLuminanceMono(format))
         return !choices.pixels.threshold && choices.colour.dithering != Dithering::Ordered;
     return pixelKind(format) == PixelKind::Palette && choices.pixels.palette.empty();
@@ -192,7 +194,7 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
             addLuminanceRow(whole.data() + at, shape.width, choices.colour.background, histogram);
         analysis.threshold = otsuThreshold(histogram);
     }
-    if (pixelKind(format) == PixelKind::Palette)
+    if (pixelKind(format) == PixelKind::Palette || inTwoPlanes(choices.pixels))
         analysis.problem = settlePalette(choices, format, whole, shape, analysis);
     return analysis;
 }
@@ -200,6 +202,8 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
 std::unique_ptr<ValueMapping> makeValueMapping(const ConversionChoices& choices, const PixelFormat& format,
                                                const PictureAnalysis& analysis, std::uint32_t width)
 {
+    if (inTwoPlanes(choices.pixels))
+        return std::make_unique<PaletteMapping>(analysis, levelDithering(choices), choices.colour.background, width);
     switch (pixelKind(format)) {
     case PixelKind::Direct:
         return std::make_unique<ColourMapping>(choices.colour, format, width);

@@ -36,6 +36,9 @@ public:
         problem = formProblem(choices.form, description.format, shape);
         if (problem.empty() && holdWhole)
             problem = holdingProblem(shape, {1, 0}, choices.maxPixels);
+        // One frame's rows at once, so the held picture is not grown by doubling.
+        if (problem.empty() && holdWhole)
+            whole.reserve(std::size_t{shape.width} * shape.height * 4);
         if (problem.empty() && !holdWhole)
             start({});
     }
@@ -87,7 +90,7 @@ public:
 
 private:
     // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
-    void start(std::span<const std::uint8_t> held)
+    void start(std::span<std::uint8_t> held)
     {
         analysis = analysePicture(choices, description.format, held, description.shape);
         if (!analysis.problem.empty()) {

@@ -130,20 +130,18 @@ std::string readPaletteFile(const std::string& path, std::uint32_t maxColours, s
 }
 
 // The picture's pixels over the background, as the palette is chosen for them.
-std::vector<std::uint8_t> composited(std::span<const std::uint8_t> rgba, Color24 background)
+void compositeInPlace(std::span<std::uint8_t> rgba, Color24 background)
 {
-    std::vector<std::uint8_t> out(rgba.begin(), rgba.end());
     const int under[3] = {redOf(background), greenOf(background), blueOf(background)};
-    for (std::size_t at = 0; at < out.size(); at += 4) {
-        const int alpha = out[at + 3];
+    for (std::size_t at = 0; at < rgba.size(); at += 4) {
+        const int alpha = rgba[at + 3];
         for (int channel = 0; channel < 3; ++channel)
-            out[at + channel] = static_cast<std::uint8_t>((out[at + channel] * alpha + under[channel] * (255 - alpha) + 127) / 255);
-        out[at + 3] = 255;
+            rgba[at + channel] = static_cast<std::uint8_t>((rgba[at + channel] * alpha + under[channel] * (255 - alpha) + 127) / 255);
+        rgba[at + 3] = 255;
     }
-    return out;
 }
 
-std::string settlePalette(const ConversionChoices& choices, const PixelFormat& format, std::span<const std::uint8_t> whole,
+std::string settlePalette(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                           PictureShape shape, PictureAnalysis& analysis)
 {
     const PixelChoices& pixels = choices.pixels;
@@ -160,7 +158,8 @@ std::string settlePalette(const ConversionChoices& choices, const PixelFormat& f
     } else {
         try {
             const std::uint32_t wanted = pixels.colours != 0 ? pixels.colours : format.paletteColours();
-            analysis.palette = choosePalette(composited(whole, choices.colour.background), shape, wanted);
+            compositeInPlace(whole, choices.colour.background);
+            analysis.palette = choosePalette(whole, shape, wanted);
         } catch (const std::exception& error) {
             return std::string("cannot choose a palette: ") + error.what();
         }
@@ -181,7 +180,7 @@ bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& form
     return pixelKind(format) == PixelKind::Palette && choices.pixels.palette.empty();
 }
 
-PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<const std::uint8_t> whole,
+PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                                PictureShape shape)
 {
     PictureAnalysis analysis;

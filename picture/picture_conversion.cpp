@@ -32,6 +32,7 @@ public:
 
     void begin(PictureShape shape) override
     {
+        begun = true;
         description.shape = shape;
         problem = formProblem(choices.form, description.format, shape);
         if (problem.empty() && holdWhole)
@@ -46,7 +47,7 @@ public:
     // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
-        if (!problem.empty())
+        if (!accepting())
             return;
         if (holdWhole) {
             heldFrames.push_back({milliseconds, whole.size()});
@@ -57,7 +58,7 @@ public:
 
     void row(const std::uint8_t* rgba) override
     {
-        if (!problem.empty())
+        if (!accepting())
             return;
         if (holdWhole)
             holdRow(rgba);
@@ -67,9 +68,7 @@ public:
 
     void end() override
     {
-        if (!problem.empty())
-            return;
-        if (holdWhole && !replayWhole())
+        if (!accepting() || (holdWhole && !replayWhole()) || !writer)
             return;
         finishStrides();
         if (!frameTimes.empty())
@@ -89,6 +88,9 @@ public:
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
+    // A decoder that fails before the picture's size calls end() without begin().
+    bool accepting() const { return begun && problem.empty(); }
+
     // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
     void start(std::span<std::uint8_t> held)
     {
@@ -219,6 +221,7 @@ private:
         std::uint32_t milliseconds;
         std::size_t start;   // its first row's offset in `whole`
     };
+    bool begun = false;
     bool holdWhole = false;
     std::vector<std::uint8_t> whole;
     std::vector<HeldFrame> heldFrames;

@@ -352,6 +352,8 @@ TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWit
 TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsThatHoldThePictureFirst)
 {
     writeFile(scratch.path("claims.png"), pngClaiming(64, 64));
+    writeFile(scratch.path("claims.webp"), losslessWebpClaiming(64, 64));
+    writeFile(scratch.path("claims.gif"), gifClaiming(64, 64, 2));
     writePng(scratch.path("picture.png"), SideX, SideY, greyPicture({0, 255}), PngKind::Rgba8);
     writeFile(scratch.path("bad-palette.txt"), "#000000\nnot a colour\n");
     writeFile(scratch.path("five.txt"), "red\nlime\nblue\nblack\nwhite\n");
@@ -360,6 +362,9 @@ TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsTh
         {{"--pixels", "i4"}, "claims.png", "claims.png"},
         {{"--pixels", "mono-vlsb"}, "claims.png", "claims.png"},
         {{"--pixels", "grey2", "--dither", "atkinson"}, "claims.png", "claims.png"},
+        {{"--pixels", "grey4"}, "claims.webp", "claims.webp"},
+        {{"--pixels", "i2", "--frames"}, "claims.gif", "claims.gif"},
+        {{"--pixels", "mono-hlsb", "--palette", "bwr"}, "claims.webp", "claims.webp"},
         {{"--pixels", "i4", "--palette", scratch.path("bad-palette.txt")}, "picture.png", "line 2"},
         {{"--pixels", "i2", "--palette", scratch.path("five.txt")}, "picture.png", "line 5"},
         {{"--pixels", "i4", "--palette", scratch.path("missing.txt")}, "picture.png", "cannot read"},

@@ -8,7 +8,6 @@
 #include "picture/forms/form_traits.h"
 #include "picture/forms/presets.h"
 #include "picture/output/raw_words.h"
-#include "picture/pixels/panel_palettes.h"
 #include "picture/pixels/pixel_format_text.h"
 
 #include <CLI/CLI.hpp>
@@ -138,8 +137,6 @@ std::string applyPreset(const Preset& preset, bool formGiven, bool alphaGiven, I
         return "--alpha: " + forText + " has no alpha plane; lvgl9-RGB565A8 has one";
     if (!preset.palette.empty() && !pixels.palette.empty() && pixels.palette != preset.palette)
         return "--palette " + pixels.palette + ": " + forText + " writes the panel's own colours (" + std::string(preset.palette) + ")";
-    if (const PanelPalette* panel = findPanelPalette(preset.palette); panel != nullptr && panel->twoPlanes)
-        return forText + ": the black and colour planes of a three-colour panel are not written by this build";
     pixels.format = &format;
     if (!preset.palette.empty())
         pixels.palette = preset.palette;

@@ -24,6 +24,7 @@ public:
         description.format = outputPixelFormat(choices.pixels, choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
         description.mask = choices.pixels.mask;
+        description.twoPlanes = inTwoPlanes(choices.pixels);
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
         holdWhole = needsWholePicture(choices, description.format);
@@ -31,10 +32,14 @@ public:
 
     void begin(PictureShape shape) override
     {
+        begun = true;
         description.shape = shape;
         problem = formProblem(choices.form, description.format, shape);
         if (problem.empty() && holdWhole)
             problem = holdingProblem(shape, {1, 0}, choices.maxPixels);
+        // One frame's rows at once, so the held picture is not grown by doubling.
+        if (problem.empty() && holdWhole)
+            whole.reserve(std::size_t{shape.width} * shape.height * 4);
         if (problem.empty() && !holdWhole)
             start({});
     }
@@ -42,7 +47,7 @@ public:
     // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
-        if (!problem.empty())
+        if (!accepting())
             return;
         if (holdWhole) {
             heldFrames.push_back({milliseconds, whole.size()});
@@ -53,7 +58,7 @@ public:
 
     void row(const std::uint8_t* rgba) override
     {
-        if (!problem.empty())
+        if (!accepting())
             return;
         if (holdWhole)
             holdRow(rgba);
@@ -63,9 +68,7 @@ public:
 
     void end() override
     {
-        if (!problem.empty())
-            return;
-        if (holdWhole && !replayWhole())
+        if (!accepting() || (holdWhole && !replayWhole()) || !writer)
             return;
         finishStrides();
         if (!frameTimes.empty())
@@ -85,15 +88,18 @@ public:
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
+    // A decoder that fails before the picture's size calls end() without begin().
+    bool accepting() const { return begun && problem.empty(); }
+
     // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
-    void start(std::span<const std::uint8_t> held)
+    void start(std::span<std::uint8_t> held)
     {
         analysis = analysePicture(choices, description.format, held, description.shape);
         if (!analysis.problem.empty()) {
             problem = analysis.problem;
             return;
         }
-        if (!analysis.palette.empty()) {
+        if (description.format.isIndexed()) {
             description.palette.assign(description.format.paletteColours(), 0);
             for (std::size_t entry = 0; entry < analysis.palette.size(); ++entry)
                 description.palette[analysis.codes[entry]] = analysis.palette[entry];
@@ -101,6 +107,8 @@ private:
         mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
         writer = makeFormWriter(choices.form, description);
         packer = std::make_unique<StridePacker>(description.format, description.shape.width, description.alpha || description.mask);
+        if (description.twoPlanes)
+            colourPacker = std::make_unique<StridePacker>(description.format, description.shape.width, false);
         writer->begin(text);
         if (preview != nullptr) {
             previewWriter = std::make_unique<PngRowWriter>(description.shape, *preview);
@@ -124,8 +132,15 @@ private:
         mapping->mapRow(rgba, values, packer->nextAlpha());
         if (previewWriter)
             addPreviewRow(rgba, values);
+        // Two planes: the first packer keeps each code's bit 0 (the format's one bit), this one bit 1.
+        if (colourPacker) {
+            std::uint32_t* colourBits = colourPacker->nextValues();
+            for (std::uint32_t x = 0; x < description.shape.width; ++x)
+                colourBits[x] = values[x] >> 1;
+            colourPacker->rowDone();
+        }
         if (packer->rowDone())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
         if (text.size() >= HandOutSize)
             handOut();
     }
@@ -165,8 +180,17 @@ private:
 
     void finishStrides()
     {
+        if (colourPacker)
+            colourPacker->finish();
         if (packer->finish())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
+    }
+
+    void handStride()
+    {
+        writer->stride(packer->packed(), packer->alpha(), text);
+        if (colourPacker)
+            writer->colourPlane(colourPacker->packed());
     }
 
     void addPreviewRow(const std::uint8_t* rgba, const std::uint32_t* values)
@@ -197,6 +221,7 @@ private:
         std::uint32_t milliseconds;
         std::size_t start;   // its first row's offset in `whole`
     };
+    bool begun = false;
     bool holdWhole = false;
     std::vector<std::uint8_t> whole;
     std::vector<HeldFrame> heldFrames;
@@ -204,6 +229,7 @@ private:
     std::unique_ptr<ValueMapping> mapping;
     std::unique_ptr<FormWriter> writer;
     std::unique_ptr<StridePacker> packer;
+    std::unique_ptr<StridePacker> colourPacker;   // with two planes: the colour plane
     std::string text;
     std::vector<std::uint32_t> frameTimes;
     std::uint64_t earlierCollisions = 0;

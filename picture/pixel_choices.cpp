@@ -41,6 +41,12 @@ PixelKind pixelKind(const PixelFormat& format)
     return hasColourChannels(format) ? PixelKind::Direct : PixelKind::Levels;
 }
 
+bool inTwoPlanes(const PixelChoices& pixels)
+{
+    const PanelPalette* panel = findPanelPalette(pixels.palette);
+    return panel != nullptr && panel->twoPlanes;
+}
+
 const PixelFormat* otherByteOrder(const PixelFormat& format)
 {
     const std::string twin = twinName(format.name);
@@ -64,6 +70,14 @@ std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, con
         return "--threshold, --invert, --palette, --colours and --dither atkinson choose levels or a palette: "
                "give --pixels with a grey, alpha or indexed format";
     const PixelFormat& format = outputPixelFormat(pixels, form, false);
+    if (inTwoPlanes(pixels)) {
+        if (format.name != "mono-hlsb")
+            return "--palette " + pixels.palette + " writes two 1-bit planes as GxEPD2 draws them: give --pixels mono-hlsb";
+        if (form != OutputForm::C && form != OutputForm::Bytes && form != OutputForm::Raw)
+            return "--palette " + pixels.palette + " writes two planes: use --format c, bytes or raw";
+        if (pixels.threshold || pixels.invert)
+            return "--palette " + pixels.palette + " maps each pixel to the nearest of its colours: drop --threshold and --invert";
+    }
     const PixelKind kind = pixelKind(format);
     const std::string named = forFormat(format);
     if (given.swap && otherByteOrder(format) == nullptr)
@@ -89,8 +103,8 @@ std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, con
         return "--threshold: ordered dithering has a threshold of its own at each pixel";
     if (pixels.invert && kind != PixelKind::Levels)
         return "--invert turns grey or alpha levels over, for those formats only" + named;
-    if (!pixels.palette.empty() && kind != PixelKind::Palette)
-        return "--palette is for the indexed formats (i1, i2, i4, i8, epaper4)" + named;
+    if (!pixels.palette.empty() && kind != PixelKind::Palette && !inTwoPlanes(pixels))
+        return "--palette is for the indexed formats (i1, i2, i4, i8, epaper4), or bwr and bwy with mono-hlsb" + named;
     if (pixels.colours != 0 && (kind != PixelKind::Palette || !pixels.palette.empty()))
         return "--colours chooses a palette from the picture, for an indexed format without --palette" + named;
     if (pixels.colours > format.paletteColours())
@@ -101,7 +115,8 @@ std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, con
         if (panel == nullptr || panel->codeBits != 4)
             return "epaper4 holds a 4-bit panel's codes: give --palette acep7, spectra6 or grey16";
     }
-    if (const PanelPalette* panel = findPanelPalette(pixels.palette); panel != nullptr && panel->colours.size() > format.paletteColours())
+    if (const PanelPalette* panel = findPanelPalette(pixels.palette);
+        panel != nullptr && !panel->twoPlanes && panel->colours.size() > format.paletteColours())
         return "--palette " + pixels.palette + " has " + std::to_string(panel->colours.size()) + " colours, more than " +
                std::string(format.name) + " holds";
     return carriesProblem(form, format);

@@ -32,6 +32,11 @@ enum class PixelKind {
 
 PixelKind pixelKind(const PixelFormat& format);
 
+// Whether --palette names a panel written as two 1-bit planes (bwr, bwy), as GxEPD2's
+// drawImage(black, colour, ...) takes them: each pixel's code, bit 0 in the first plane and
+// bit 1 in the second.
+bool inTwoPlanes(const PixelChoices& pixels);
+
 // The format a run writes: --pixels, with --swap its other byte order; without --pixels,
 // RGB565 in the form's order or the other one with --swap.
 const PixelFormat& outputPixelFormat(const PixelChoices& pixels, OutputForm form, bool swapBytes);

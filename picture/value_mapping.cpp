@@ -130,20 +130,18 @@ std::string readPaletteFile(const std::string& path, std::uint32_t maxColours, s
 }
 
 // The picture's pixels over the background, as the palette is chosen for them.
-std::vector<std::uint8_t> composited(std::span<const std::uint8_t> rgba, Color24 background)
+void compositeInPlace(std::span<std::uint8_t> rgba, Color24 background)
 {
-    std::vector<std::uint8_t> out(rgba.begin(), rgba.end());
     const int under[3] = {redOf(background), greenOf(background), blueOf(background)};
-    for (std::size_t at = 0; at < out.size(); at += 4) {
-        const int alpha = out[at + 3];
+    for (std::size_t at = 0; at < rgba.size(); at += 4) {
+        const int alpha = rgba[at + 3];
         for (int channel = 0; channel < 3; ++channel)
-            out[at + channel] = static_cast<std::uint8_t>((out[at + channel] * alpha + under[channel] * (255 - alpha) + 127) / 255);
-        out[at + 3] = 255;
+            rgba[at + channel] = static_cast<std::uint8_t>((rgba[at + channel] * alpha + under[channel] * (255 - alpha) + 127) / 255);
+        rgba[at + 3] = 255;
     }
-    return out;
 }
 
-std::string settlePalette(const ConversionChoices& choices, const PixelFormat& format, std::span<const std::uint8_t> whole,
+std::string settlePalette(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                           PictureShape shape, PictureAnalysis& analysis)
 {
     const PixelChoices& pixels = choices.pixels;
@@ -160,7 +158,8 @@ std::string settlePalette(const ConversionChoices& choices, const PixelFormat& f
     } else {
         try {
             const std::uint32_t wanted = pixels.colours != 0 ? pixels.colours : format.paletteColours();
-            analysis.palette = choosePalette(composited(whole, choices.colour.background), shape, wanted);
+            compositeInPlace(whole, choices.colour.background);
+            analysis.palette = choosePalette(whole, shape, wanted);
         } catch (const std::exception& error) {
             return std::string("cannot choose a palette: ") + error.what();
         }
@@ -174,12 +173,14 @@ std::string settlePalette(const ConversionChoices& choices, const PixelFormat& f
 
 bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& format)
 {
+    if (inTwoPlanes(choices.pixels))
+        return false;
     if (isLuminanceMono(format))
         return !choices.pixels.threshold && choices.colour.dithering != Dithering::Ordered;
     return pixelKind(format) == PixelKind::Palette && choices.pixels.palette.empty();
 }
 
-PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<const std::uint8_t> whole,
+PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                                PictureShape shape)
 {
     PictureAnalysis analysis;
@@ -192,7 +193,7 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
             addLuminanceRow(whole.data() + at, shape.width, choices.colour.background, histogram);
         analysis.threshold = otsuThreshold(histogram);
     }
-    if (pixelKind(format) == PixelKind::Palette)
+    if (pixelKind(format) == PixelKind::Palette || inTwoPlanes(choices.pixels))
         analysis.problem = settlePalette(choices, format, whole, shape, analysis);
     return analysis;
 }
@@ -200,6 +201,8 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
 std::unique_ptr<ValueMapping> makeValueMapping(const ConversionChoices& choices, const PixelFormat& format,
                                                const PictureAnalysis& analysis, std::uint32_t width)
 {
+    if (inTwoPlanes(choices.pixels))
+        return std::make_unique<PaletteMapping>(analysis, levelDithering(choices), choices.colour.background, width);
     switch (pixelKind(format)) {
     case PixelKind::Direct:
         return std::make_unique<ColourMapping>(choices.colour, format, width);

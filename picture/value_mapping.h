@@ -36,8 +36,11 @@ struct PictureAnalysis {
     std::string problem;                // a palette file that cannot be read, or the library's refusal
 };
 
-// `whole` holds the picture's RGBA rows when needsWholePicture(), else it is empty.
-PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<const std::uint8_t> whole,
+// `whole` holds the picture's RGBA rows when needsWholePicture(), else it is empty. For a
+// palette chosen from it, its pixels are composited over the background in place, which
+// the palette's mapping would do to them again as it reads them (a no-op on opaque pixels):
+// no second copy of the picture.
+PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                                PictureShape shape);
 
 std::unique_ptr<ValueMapping> makeValueMapping(const ConversionChoices& choices, const PixelFormat& format,

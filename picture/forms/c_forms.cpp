@@ -138,6 +138,25 @@ void appendMaskArray(std::string& out, const OutputDescription& description, con
     out += "};\n";
 }
 
+// GxEPD2's drawImage(black, colour, x, y, w, h): the array is the black plane, this the
+// colour one, each a set bit where that plane has no ink.
+void appendColourPlane(std::string& out, const OutputDescription& description, std::string_view plane)
+{
+    if (!description.twoPlanes)
+        return;
+    out += "\n// The colour plane (0 where red or yellow): drawImage(" + description.name + ", " + description.name +
+           "_colour, x, y, w, h).\n";
+    out += "static const uint8_t " + description.name + "_colour[] PROGMEM = {\n";
+    const std::size_t stride = strideBytes(description.format, description.shape.width);
+    ArrayLines lines(16);
+    for (std::size_t start = 0; start < plane.size() && stride != 0; start += stride) {
+        for (char byte : plane.substr(start, stride))
+            lines.addHex(out, static_cast<unsigned char>(byte), 2);
+        lines.finish(out);
+    }
+    out += "};\n";
+}
+
 class HeaderWriter : public FormWriter {
 public:
     HeaderWriter(const OutputDescription& description, bool asBytes)
@@ -177,6 +196,7 @@ public:
         out += "};\n";
         appendAlphaArray(out, description, alpha);
         appendMaskArray(out, description, alpha);
+        appendColourPlane(out, description, secondPlane);
         appendPaletteArray(out, description);
         if (std::string warning = avrSizeWarning(description, arrayBytes); !warning.empty())
             warningTexts.push_back(warning);

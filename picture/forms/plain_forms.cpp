@@ -14,7 +14,11 @@ public:
         out.append(packed);
         alpha.add(alphaRows);
     }
-    void end(std::string& out) override { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
+    void end(std::string& out) override
+    {
+        out.append(secondPlane);
+        out.append(alpha.bytes().begin(), alpha.bytes().end());
+    }
 
 private:
     OutputDescription description;

@@ -100,7 +100,7 @@ constexpr auto Presets = std::to_array<Preset>({
     preset("lvgl9-RGB888", "LVGL 9", "lv_image_set_src(img, &NAME): LV_COLOR_FORMAT_RGB888", "rgb888le", Lvgl9),
     preset("lvgl9-XRGB8888", "LVGL 9", "lv_image_set_src(img, &NAME): LV_COLOR_FORMAT_XRGB8888", "xrgb8888le", Lvgl9),
     preset("lvgl9-ARGB8888", "LVGL 9", "lv_image_set_src(img, &NAME): LV_COLOR_FORMAT_ARGB8888", "argb8888le", Lvgl9),
-    inColours(preset("gxepd2-3colour", "GxEPD2", "display.drawImage(NAME_black, NAME_colour, x, y, w, h)",
+    inColours(preset("gxepd2-3colour", "GxEPD2", "display.drawImage(NAME, NAME_colour, x, y, w, h)",
            "mono-hlsb", Bytes), "bwr"),
     inColours(preset("epaper-acep7", "7-colour ACeP e-paper", "the panel's frame: its 4-bit colour codes, two pixels a byte",
            "epaper4", Bytes), "acep7"),

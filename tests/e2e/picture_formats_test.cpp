@@ -266,6 +266,17 @@ TEST_F(PictureFormatsTest, HeadersReadByTheLibrariesDrawingLoopsGiveThePicturesP
         {"RGB666", {"--pixels", "rgb666"}, {{0, 0, 0, 255}, {255, 4, 130, 255}, {8, 65, 0, 255}}, "",
          "picture[(y * w + x) * 3] << 16 | picture[(y * w + x) * 3 + 1] << 8 | picture[(y * w + x) * 3 + 2]",
          [](const std::uint8_t* p) { return (p[0] & 0xFC) << 16 | (p[1] & 0xFC) << 8 | (p[2] & 0xFC); }},
+        // GxEPD2_3C.h drawPixel(): white sets the pixel's bit (7 - x % 8) in both buffers, black
+        // clears it in the black one, red or yellow in the colour one; drawImage(black, colour, ...)
+        // takes them as written. Printed as the black bit plus twice the colour bit.
+        {"GxEPD2 black, white and red", {"--pixels", "mono-hlsb", "--palette", "bwr"},
+         {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 0, 255}}, "",
+         "(picture[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? 1 : 0) | (picture_colour[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? 2 : 0)",
+         [](const std::uint8_t* p) { return p[1] == 255 ? 3 : p[0] == 0 ? 2 : 1; }},
+        {"GxEPD2 black, white and yellow", {"--pixels", "mono-hlsb", "--palette", "bwy"},
+         {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}}, "",
+         "(picture[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? 1 : 0) | (picture_colour[y * ((w + 7) / 8) + x / 8] << (x & 7) & 0x80 ? 2 : 0)",
+         [](const std::uint8_t* p) { return p[2] == 255 ? 3 : p[0] == 0 ? 2 : 1; }},
         // drawRGBBitmap(x, y, bitmap, mask, w, h): the mask's rows of (w + 7) / 8 bytes, b <<= 1,
         // the word drawn where b & 0x80. White at alpha 128 is drawn, over the black background:
         // grey 128, 0x8410.
@@ -314,6 +325,8 @@ TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWit
         {{"--pixels", "i4", "--palette", "spectra6", "--colours", "3"}, "without --palette"},
         {{"--pixels", "epaper4", "--palette", "mono"}, "--palette acep7, spectra6 or grey16"},
         {{"--pixels", "i1", "--palette", "grey4"}, "more than i1 holds"},
+        {{"--pixels", "mono-vlsb", "--palette", "bwr"}, "give --pixels mono-hlsb"},
+        {{"--pixels", "mono-hlsb", "--palette", "bwy", "--format", "micropython"}, "use --format c, bytes or raw"},
         {{"--pixels", "rgb888le", "--dither", "atkinson"}, "use diffusion for colour"},
         {{"--pixels", "rgb888le", "--key", "red"}, "rgb565 formats only"},
         {{"--pixels", "argb8888le", "--alpha"}, "without alpha of its own"},
@@ -339,6 +352,8 @@ TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWit
 TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsThatHoldThePictureFirst)
 {
     writeFile(scratch.path("claims.png"), pngClaiming(64, 64));
+    writeFile(scratch.path("claims.webp"), losslessWebpClaiming(64, 64));
+    writeFile(scratch.path("claims.gif"), gifClaiming(64, 64, 2));
     writePng(scratch.path("picture.png"), SideX, SideY, greyPicture({0, 255}), PngKind::Rgba8);
     writeFile(scratch.path("bad-palette.txt"), "#000000\nnot a colour\n");
     writeFile(scratch.path("five.txt"), "red\nlime\nblue\nblack\nwhite\n");
@@ -347,6 +362,9 @@ TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsTh
         {{"--pixels", "i4"}, "claims.png", "claims.png"},
         {{"--pixels", "mono-vlsb"}, "claims.png", "claims.png"},
         {{"--pixels", "grey2", "--dither", "atkinson"}, "claims.png", "claims.png"},
+        {{"--pixels", "grey4"}, "claims.webp", "claims.webp"},
+        {{"--pixels", "i2", "--frames"}, "claims.gif", "claims.gif"},
+        {{"--pixels", "mono-hlsb", "--palette", "bwr"}, "claims.webp", "claims.webp"},
         {{"--pixels", "i4", "--palette", scratch.path("bad-palette.txt")}, "picture.png", "line 2"},
         {{"--pixels", "i2", "--palette", scratch.path("five.txt")}, "picture.png", "line 5"},
         {{"--pixels", "i4", "--palette", scratch.path("missing.txt")}, "picture.png", "cannot read"},

@@ -379,3 +379,40 @@ TEST_F(PictureFormatsTest, BrokenPicturesAndPaletteFilesLeaveNoOutputInFormatsTh
         EXPECT_FALSE(fileExists(scratch.path("out.h")));
     }
 }
+
+TEST_F(PictureFormatsTest, EveryFrameOfAnAnimationIsWrittenInTheFormatOneAfterAnother)
+{
+    // Black, white, black: each frame's bytes worked by hand from the format's layout.
+    const std::vector<std::uint8_t> black = greyPicture({0}), white = greyPicture({255});
+    writePng(scratch.path("black.png"), SideX, SideY, black, PngKind::Rgba8);
+    writePng(scratch.path("white.png"), SideX, SideY, white, PngKind::Rgba8);
+    ASSERT_EQ(run({"convert", "-delay", "10", scratch.path("black.png"), scratch.path("white.png"), scratch.path("black.png"),
+                   scratch.path("moving.gif")})
+                  .status,
+              0);
+    // `piece` `count` times over.
+    const auto times = [](int count, const std::string& piece) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += piece;
+        return bytes;
+    };
+    struct Case { std::vector<std::string> flags; std::string blackFrame; std::string whiteFrame; };
+    const Case cases[] = {
+        // Two pages of 10 bytes, the second holding rows 8-10 in bits 0-2.
+        {{"--pixels", "mono-vlsb"}, times(20, std::string(1, 0)), times(10, "\xFF") + times(10, "\x07")},
+        // Rows of 2 bytes, the last 6 bits padding.
+        {{"--pixels", "mono-hlsb", "--threshold", "127"}, times(22, std::string(1, 0)), times(11, "\xFF\xC0")},
+        {{"--pixels", "grey4", "--dither", "atkinson"}, times(55, std::string(1, 0)), times(55, "\xFF")},
+        {{"--pixels", "rgb332"}, times(110, std::string(1, 0)), times(110, "\xFF")},
+        {{"--pixels", "i1", "--palette", "mono"}, times(22, std::string(1, 0)), times(11, "\xFF\xC0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags[1]);
+        std::vector<std::string> arguments = {"--frames", "--format", "raw", scratch.path("moving.gif")};
+        arguments.insert(arguments.begin(), c.flags.begin(), c.flags.end());
+        const CommandOutcome made = image(arguments);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(made.out, c.blackFrame + c.whiteFrame + c.blackFrame);
+    }
+}

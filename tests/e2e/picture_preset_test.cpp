@@ -72,6 +72,14 @@ protected:
         writePng(scratch.path("logo.png"), 4, 2, rgba, PngKind::Rgba8);
         writePng(scratch.path("ink.png"), InkWidth, InkHeight, inkPixels(), PngKind::Rgb8);
         writePng(scratch.path("greys.png"), 5, 2, greyPixels(), PngKind::Rgb8);
+        // 9x2 of black, white and red in turn, as a three-colour panel shows them.
+        std::vector<std::uint8_t> threeColours;
+        for (std::uint32_t at = 0; at < 18; ++at) {
+            const int colour = (at % 9 + at / 9) % 3;
+            const std::uint8_t red = colour == 0 ? 0 : 255, greenBlue = colour == 1 ? 255 : 0;
+            threeColours.insert(threeColours.end(), {red, greenBlue, greenBlue, 255});
+        }
+        writePng(scratch.path("bwr.png"), 9, 2, threeColours, PngKind::Rgb8);
         // Black, white, red, green, blue, yellow: colours both 7-colour and Spectra 6 panels show.
         writePng(scratch.path("panel.png"), 6, 1,
                  {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255},
@@ -192,6 +200,19 @@ constexpr const char* Sprite4Reader = READER_START
     "        for (int x = 0; x < logo_WIDTH; x++) {\n"
     "            uint8_t data = logo[(x + y * logo_WIDTH) >> 1];\n"
     "            printf(\"%04x\\n\", logo_palette[(x & 1) ? data & 0x0F : data >> 4]);\n"
+    "        }\n"
+    "    return 0;\n}\n";
+
+// GxEPD2_3C.h's drawImage(black, colour, ...) through writeImage: rows of (w + 7) / 8 bytes,
+// bit 7 - x % 8 of byte x / 8 in each plane, clear in the black plane for black, in the
+// colour plane for red. Printed 0 black, 1 white, 2 red.
+constexpr const char* ThreeColourReader = READER_START
+    "int main(void) {\n"
+    "    int byteWidth = (logo_WIDTH + 7) / 8;\n"
+    "    for (int y = 0; y < logo_HEIGHT; y++)\n"
+    "        for (int x = 0; x < logo_WIDTH; x++) {\n"
+    "            int i = x / 8 + y * byteWidth, bit = 1 << (7 - x % 8);\n"
+    "            show(x, !(pgm_read_byte(&logo[i]) & bit) ? 0 : !(pgm_read_byte(&logo_colour[i]) & bit) ? 2 : 1, logo_WIDTH);\n"
     "        }\n"
     "    return 0;\n}\n";
 
@@ -385,6 +406,7 @@ TEST_F(PicturePresetTest, EachPresetBeyondRgb565IsReadAsItsLibraryReadsIt)
         {"ili9488-rgb666", "logo.png", Rgb666Reader, "", "fc0000\n00fc00\n0000fc\n000000\n000000\nfc00fc\nfcfc00\n00fcfc\n"},
         // GxEPD2_7C's codes: black 0, white 1, green 2, blue 3, red 4, yellow 5; Waveshare's
         // epd7in3e: black 0, white 1, yellow 2, red 3, blue 5, green 6.
+        {"gxepd2-3colour", "bwr.png", ThreeColourReader, "", "0 1 2 0 1 2 0 1 2\n1 2 0 1 2 0 1 2 0\n"},
         {"epaper-acep7", "panel.png", PanelCodesReader, "", "0 1 4 2 3 5\n"},
         {"epaper-spectra6", "panel.png", PanelCodesReader, "", "0 1 3 6 5 2\n"},
         {"micropython-MONO_VLSB", "ink.png", nullptr, "MONO_VLSB", inkRead()},

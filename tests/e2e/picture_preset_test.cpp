@@ -435,12 +435,13 @@ TEST_F(PicturePresetTest, EachPresetBeyondRgb565IsReadAsItsLibraryReadsIt)
         const CommandOutcome converted = image({"--for", c.preset, "--name", "logo", "-o", output, scratch.path(c.picture)});
         ASSERT_EQ(converted.status, 0) << converted.err;
         if (c.reader == nullptr) {
-            if (microPythonInstalled())
+            if (microPythonInstalled()) {
                 EXPECT_EQ(runInMicroPython(output, "import framebuf\n"
                                                    "fb = framebuf.FrameBuffer(bytearray(m.DATA), m.WIDTH, m.HEIGHT, framebuf." + c.framebuf + ")\n"
                                                    "for y in range(m.HEIGHT):\n"
                                                    "    print(' '.join('%d' % fb.pixel(x, y) for x in range(m.WIDTH)))\n"),
                           c.read);
+            }
             continue;
         }
         for (const char* compiler : {"gcc", "g++"}) {

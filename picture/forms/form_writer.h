@@ -3,6 +3,7 @@
 // the caller empties as it likes, row by row where the form allows. Pure: no files here.
 #pragma once
 
+#include "colour/color24.h"
 #include "picture/decode/picture_rows.h"
 #include "picture/pixels/pixel_format.h"
 
@@ -23,6 +24,10 @@ struct OutputDescription {
     bool alpha = false;     // an 8-bit alpha plane besides the pixels
     std::string origin;     // the source and options, for the comment at the top
     std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
+    // Indexed formats: the colour of each value, as many as the index reaches (unused ones black).
+    std::vector<Color24> palette;
+    bool mask = false;      // a 1-bit mask from alpha after the pixels (the alpha bytes come in)
+    bool twoPlanes = false; // a second 1-bit plane, the colour one, comes in by colourPlane()
 };
 
 class FormWriter {
@@ -33,6 +38,9 @@ public:
     // (strideBytes() of them), and its rows' alpha bytes: none unless the description asks.
     virtual void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) = 0;
     virtual void end(std::string& out) = 0;
+    // With two planes: the colour plane's stride, after the same stride of the first plane.
+    // Only the forms the command line lets carry two planes hold it.
+    virtual void colourPlane(std::string_view packed) { secondPlane.append(packed); }
 
     // An animation's frames, one after another in the words, and how long each is shown:
     // given before end(), for the forms that say so (c, bytes and micropython).
@@ -43,6 +51,7 @@ public:
     const std::vector<std::string>& warnings() const { return warningTexts; }
 
 protected:
+    std::string secondPlane;   // the colour plane, written after the first
     std::vector<std::uint32_t> frameTimes;
     std::vector<std::string> warningTexts;
 };

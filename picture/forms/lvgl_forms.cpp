@@ -21,7 +21,20 @@ struct Lvgl9Format {
 // The codes our pixel formats carry (src/misc/lv_color.h), and RGB565A8: the RGB565 plane
 // with an alpha plane after it.
 constexpr Lvgl9Format Lvgl9Formats[] = {
+    {0x06, "LV_COLOR_FORMAT_L8"},
+    {0x07, "LV_COLOR_FORMAT_I1"},
+    {0x08, "LV_COLOR_FORMAT_I2"},
+    {0x09, "LV_COLOR_FORMAT_I4"},
+    {0x0A, "LV_COLOR_FORMAT_I8"},
+    {0x0B, "LV_COLOR_FORMAT_A1"},
+    {0x0C, "LV_COLOR_FORMAT_A2"},
+    {0x0D, "LV_COLOR_FORMAT_A4"},
+    {0x0E, "LV_COLOR_FORMAT_A8"},
+    {0x0F, "LV_COLOR_FORMAT_RGB888"},
+    {0x10, "LV_COLOR_FORMAT_ARGB8888"},
+    {0x11, "LV_COLOR_FORMAT_XRGB8888"},
     {0x12, "LV_COLOR_FORMAT_RGB565"},
+    {0x13, "LV_COLOR_FORMAT_ARGB8565"},
     {0x14, "LV_COLOR_FORMAT_RGB565A8"},
     {0x1B, "LV_COLOR_FORMAT_RGB565_SWAPPED"},
 };
@@ -50,8 +63,10 @@ constexpr std::string_view LvglIncludes =
 
 std::string lvglOpening(const OutputDescription& description, std::string_view version)
 {
+    const bool rgb565 = description.format.name.starts_with("rgb565");
     return "// " + description.name + ": " + std::to_string(description.shape.width) + "x" +
-           std::to_string(description.shape.height) + " RGB565" + (description.alpha ? " with alpha" : "") + " for " +
+           std::to_string(description.shape.height) + " " + (rgb565 ? std::string("RGB565") : std::string(description.format.name)) +
+           (description.alpha ? " with alpha" : "") + " for " +
            std::string(version) + ", from " + commentSafe(description.origin) + "\n" + std::string(LvglIncludes);
 }
 
@@ -68,10 +83,21 @@ void appendLittleEndian16(std::string& out, unsigned value)
 }
 
 // The packed rows, and the alpha plane after all of them, into `out` as bytes; the C form
-// turns them into text as they come.
+// turns them into text as they come. An indexed format's palette goes before the rows, as
+// LVGL 9 reads I1-I8 (scripts/LVGLImage.py, lv_draw_buf): one lv_color32_t for each value
+// the index reaches, its bytes blue, green, red, alpha (ARGB8888 little-endian).
 class Lvgl9Data {
 public:
     explicit Lvgl9Data(const OutputDescription& description) : description(description) {}
+    void palette(std::string& out) const
+    {
+        for (Color24 colour : description.palette) {
+            out += static_cast<char>(blueOf(colour));
+            out += static_cast<char>(greenOf(colour));
+            out += static_cast<char>(redOf(colour));
+            out += static_cast<char>(0xFF);
+        }
+    }
     void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out)
     {
         out.append(packed);
@@ -96,6 +122,7 @@ public:
         appendLittleEndian16(out, description.shape.height);
         appendLittleEndian16(out, static_cast<unsigned>(strideBytes(description.format, description.shape.width)));
         appendLittleEndian16(out, 0);   // reserved
+        data.palette(out);
     }
     void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override { data.stride(packed, alpha, out); }
     void end(std::string& out) override { data.alphaPlane(out); }
@@ -119,6 +146,12 @@ public:
     {
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
+        bytes.clear();
+        data.palette(bytes);
+        for (std::size_t start = 0; start < bytes.size(); start += 16) {
+            appendByteItems(out, std::string_view(bytes).substr(start, 16), lines);
+            lines.finish(out);
+        }
     }
     void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
     {

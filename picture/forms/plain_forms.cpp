@@ -1,6 +1,7 @@
 #include "picture/forms/plain_forms.h"
 
 #include "picture/forms/form_text.h"
+#include "picture/pixels/pixel_format_text.h"
 
 namespace {
 
@@ -13,7 +14,11 @@ public:
         out.append(packed);
         alpha.add(alphaRows);
     }
-    void end(std::string& out) override { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
+    void end(std::string& out) override
+    {
+        out.append(secondPlane);
+        out.append(alpha.bytes().begin(), alpha.bytes().end());
+    }
 
 private:
     OutputDescription description;
@@ -62,6 +67,10 @@ public:
     explicit MicroPythonWriter(const OutputDescription& description) : description(description) {}
     void begin(std::string& out) override
     {
+        if (!description.format.name.starts_with("rgb565")) {
+            beginInFramebufFormat(out);
+            return;
+        }
         out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
                std::to_string(description.shape.height) + " RGB565, from " + commentSafe(description.origin) + "\n";
         out += description.format.byteOrder == ByteOrder::LittleEndian ? LowByteFirstGuide : HighByteFirstGuide;
@@ -104,6 +113,21 @@ public:
     }
 
 private:
+    // The formats besides RGB565 have one byte order, framebuf's: FORMAT names it.
+    void beginInFramebufFormat(std::string& out) const
+    {
+        const PixelFormat& format = description.format;
+        out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
+               std::to_string(description.shape.height) + " " + std::string(format.name) + " (" + pixelFormatSummary(format) +
+               "), from " + commentSafe(description.origin) + "\n";
+        out += "# DATA as framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT, FORMAT) reads it.\n";
+        out += "import framebuf\n";
+        out += "WIDTH = " + std::to_string(description.shape.width) + "\n";
+        out += "HEIGHT = " + std::to_string(description.shape.height) + "\n";
+        out += "FORMAT = framebuf." + std::string(format.framebufName) + "\n";
+        out += "DATA = (\n";
+    }
+
     OutputDescription description;
     BytesLiteral literal;
     AlphaPlane alpha;

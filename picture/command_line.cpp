@@ -215,7 +215,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         ->check(CLI::Range(2, 256));
     app.add_flag("--mask", pixels.mask, "Colour formats: a 1-bit mask from alpha as NAME_mask, for Adafruit GFX drawRGBBitmap()");
     std::string rawSize, contactSheet;
-    CLI::Option* rawOption = app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
+    CLI::Option* rawOption = app.add_option("--raw-in", rawSize,
+                                            "Read raw data of this size into PNGs: RGB565 words high byte first (--swap: low first), or --pixels NAME")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
@@ -270,7 +271,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!presetName.empty() && preset == nullptr)
         return usageError("--for: '" + presetName + "' is no preset; --for list shows them");
     if (preset != nullptr && !rawSize.empty())
-        return usageError("--raw-in reads RGB565 words into PNGs; --for chooses what pictures are written as");
+        return usageError("--raw-in reads a format given with --pixels; --for chooses what pictures are written as");
     if (preset != nullptr)
         if (std::string problem = applyPreset(*preset, formatOption->count() > 0, alphaOption->count() > 0, options); !problem.empty())
             return usageError(problem);

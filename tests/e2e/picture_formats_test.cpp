@@ -334,7 +334,7 @@ TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWit
         {{"--pixels", "rgb666", "--format", "lvgl9"}, "LVGL 9 has no colour format for rgb666"},
         {{"--pixels", "grey8", "--format", "lvgl8"}, "holds RGB565 only"},
         {{"--mask", "--format", "raw"}, "--format c or bytes"},
-        {{"--pixels", "grey4", "--preview", scratch.path("p.png")}, "RGB565 only"},
+        {{"--pixels", "mono-hlsb", "--palette", "bwr", "--preview", scratch.path("p.png")}, "writes two"},
         {{"--threshold", "9"}, "give --pixels"},
         {{"--pixels", "rgb999"}, "--pixels list"},
     };
@@ -414,5 +414,41 @@ TEST_F(PictureFormatsTest, EveryFrameOfAnAnimationIsWrittenInTheFormatOneAfterAn
         const CommandOutcome made = image(arguments);
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_EQ(made.out, c.blackFrame + c.whiteFrame + c.blackFrame);
+    }
+}
+
+TEST_F(PictureFormatsTest, PreviewsAndRawInShowEveryFormatAsItsPanelShowsIt)
+{
+    // Pictures whose pixels each format holds exactly: the preview, and the raw bytes read
+    // back with --raw-in, both read by Pillow, give them back unchanged, whatever the layout
+    // the bytes were packed in.
+    const std::vector<int> greys = {0, 85, 170, 255};
+    const std::vector<std::vector<int>> colours = {{0, 0, 0, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}};
+    struct Case { const char* pixels; std::vector<std::uint8_t> rgba; };
+    const Case cases[] = {
+        {"mono-hlsb", greyPicture({0, 255})},
+        {"mono-vlsb", greyPicture({0, 255})},
+        {"grey4", greyPicture(greys)},
+        {"rgb332", colourPicture(colours)},
+        {"argb8888le", colourPicture(colours)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        writePng(scratch.path("picture.png"), SideX, SideY, c.rgba, PngKind::Rgba8);
+        const CommandOutcome result = image({"--pixels", c.pixels, "--format", "raw", "--preview", scratch.path("shown.png"),
+                                             "-o", scratch.path("out.raw"), scratch.path("picture.png")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string size = std::to_string(SideX) + "x" + std::to_string(SideY);
+        const CommandOutcome back = image({"--raw-in", size, "--pixels", c.pixels, "-o", scratch.path("back.png"), scratch.path("out.raw")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        for (const char* png : {"shown.png", "back.png"}) {
+            SCOPED_TRACE(png);
+            const CommandOutcome read = run({"/usr/bin/python3", "-c",
+                                             "import sys\nfrom PIL import Image\n"
+                                             "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert('RGBA').tobytes())\n",
+                                             scratch.path(png)});
+            ASSERT_EQ(read.status, 0) << read.err;
+            EXPECT_EQ(read.out, std::string(c.rgba.begin(), c.rgba.end()));
+        }
     }
 }

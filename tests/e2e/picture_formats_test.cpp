@@ -416,3 +416,40 @@ TEST_F(PictureFormatsTest, EveryFrameOfAnAnimationIsWrittenInTheFormatOneAfterAn
         EXPECT_EQ(made.out, c.blackFrame + c.whiteFrame + c.blackFrame);
     }
 }
+
+TEST_F(PictureFormatsTest, APngsOwnPaletteIsKeptInItsOrderWhenTheIndexReachesAllOfIt)
+{
+    // Pillow writes a paletted PNG in an order no nearest-colour search would give, and reads
+    // back each pixel's index: those are what LVGL must find.
+    const std::string made = run({"/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\n"
+                                  "im = Image.new('P', (10, 11))\n"
+                                  "im.putpalette([0, 0, 255, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0, 0])\n"
+                                  "im.putdata([(x * 3 + y * 5 + x * y) % 5 for y in range(11) for x in range(10)])\n"
+                                  "im.save(sys.argv[1])\n"
+                                  "print(''.join('%d\\n' % v for v in im.getdata()), end='')\n",
+                                  scratch.path("own.png")})
+                                 .out;
+    ASSERT_FALSE(made.empty());
+    const std::vector<std::vector<int>> ownOrder = {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}, {0, 0, 0}};
+    for (const std::string pixels : {"i4", "i8"}) {
+        SCOPED_TRACE(pixels);
+        const CommandOutcome converted = image({"--pixels", pixels, "--format", "lvgl9-bin", "-o", scratch.path("own.bin"), scratch.path("own.png")});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        const std::string bin = readFile(scratch.path("own.bin"));
+        const int bits = pixels == "i4" ? 4 : 8;
+        const std::size_t dataAt = 12 + (4u << bits);
+        ASSERT_EQ(bin.size(), dataAt + std::size_t{(SideX * bits + 7) / 8} * SideY);
+        const auto byteAt = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bin[at])); };
+        for (std::size_t entry = 0; entry < ownOrder.size(); ++entry)
+            EXPECT_EQ((std::vector<int>{byteAt(12 + entry * 4 + 2), byteAt(12 + entry * 4 + 1), byteAt(12 + entry * 4)}), ownOrder[entry]);
+        std::string indices;
+        for (std::uint32_t y = 0; y < SideY; ++y)
+            for (std::uint32_t x = 0; x < SideX; ++x) {
+                const std::size_t bit = std::size_t{x} * bits;
+                const int value = byteAt(dataAt + y * ((SideX * bits + 7) / 8) + bit / 8) >> (8 - bits - bit % 8) & ((1 << bits) - 1);
+                indices += std::to_string(value) + "\n";
+            }
+        EXPECT_EQ(indices, made);
+    }
+}

@@ -239,7 +239,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (std::string problem = pixelChoicesProblem(pixels, options.choices.form, colour, given); !problem.empty())
         return usageError(problem);
     // The preview widens RGB565 words; the panel's view of the other formats is drawn elsewhere.
-    if (!options.preview.empty() && pixels.format != nullptr && !pixels.format->name.starts_with("rgb565"))
+    if (!options.preview.empty() && pixels.format != nullptr && !isRgb565(*pixels.format))
         return usageError("--preview draws RGB565 only; --pixels " + std::string(pixels.format->name) + " has no preview yet");
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");

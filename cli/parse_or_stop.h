@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // Parses into the variables `app`'s options are bound to; nothing when the command is to
 // go on, else the help, the version line or the parse error.
@@ -15,14 +16,22 @@ template <class Options>
 std::optional<ParsedCommandLine<Options>> parseOrStop(CLI::App& app, int argc, const char* const argv[])
 {
     using Parsed = ParsedCommandLine<Options>;
+    // Filled in field by field: GCC 12 takes the options of an aggregate built with {} for
+    // uninitialised (-Wmaybe-uninitialized) once they hold enough strings.
+    const auto stop = [](typename Parsed::Outcome outcome, std::string text) {
+        std::optional<Parsed> stopped(std::in_place);
+        stopped->outcome = outcome;
+        stopped->text = std::move(text);
+        return stopped;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        return Parsed{Parsed::Outcome::ShowHelp, {}, app.help()};
+        return stop(Parsed::Outcome::ShowHelp, app.help());
     } catch (const CLI::CallForVersion& version) {
-        return Parsed{Parsed::Outcome::ShowVersion, {}, std::string(version.what()) + "\n"};
+        return stop(Parsed::Outcome::ShowVersion, std::string(version.what()) + "\n");
     } catch (const CLI::ParseError& error) {
-        return Parsed{Parsed::Outcome::UsageError, {}, error.what()};
+        return stop(Parsed::Outcome::UsageError, error.what());
     }
     return std::nullopt;
 }

@@ -188,19 +188,14 @@ TEST_F(FontCommandTest, DejaVuBuildsForEveryCompilerWithItsDesignAdvances)
     }
     EXPECT_EQ(readBack(scratch, "g++", "sans.h", "sans"), lines);
 
-    if (run({"avr-gcc", "--version"}).status != 0)
-        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
-    writeFile(scratch.path("board.c"),
-              "#include <stdint.h>\n"
-              "typedef struct { uint16_t bitmapOffset; uint8_t width; uint8_t height; uint8_t xAdvance; int8_t xOffset; int8_t yOffset; } GFXglyph;\n"
-              "typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first; uint16_t last; uint8_t yAdvance; } GFXfont;\n"
-              "#include \"sans.h\"\n"
-              "uint8_t bitmapByte(uint16_t at) { return pgm_read_byte(&sans_bitmaps[at]); }\n"
-              "const GFXfont *theFont(void) { return &sans; }\n");
-    const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
-                                         scratch.path("board.o"), scratch.path("board.c")});
-    ASSERT_EQ(compiled.status, 0) << compiled.err;
-    EXPECT_NE(run({"avr-objdump", "-h", scratch.path("board.o")}).out.find(".progmem.data"), std::string::npos);
+    const std::string sections = avrSectionsOf(
+        scratch, "#include <stdint.h>\n"
+                 "typedef struct { uint16_t bitmapOffset; uint8_t width; uint8_t height; uint8_t xAdvance; int8_t xOffset; int8_t yOffset; } GFXglyph;\n"
+                 "typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first; uint16_t last; uint8_t yAdvance; } GFXfont;\n"
+                 "#include \"sans.h\"\n"
+                 "uint8_t bitmapByte(uint16_t at) { return pgm_read_byte(&sans_bitmaps[at]); }\n"
+                 "const GFXfont *theFont(void) { return &sans; }\n");
+    EXPECT_NE(sections.find(".progmem.data"), std::string::npos) << sections;
 }
 
 TEST_F(FontCommandTest, BadFontsAndBoundsAreRefusedWithNoFileLeft)

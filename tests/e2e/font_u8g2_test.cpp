@@ -203,14 +203,9 @@ TEST_F(FontU8g2Test, DejaVuGlyphsMatchTheAdafruitReadersBitsInLatinAndAcrossMany
 
 TEST_F(FontU8g2Test, AvrGccPutsTheFontInFlash)
 {
-    if (run({"avr-gcc", "--version"}).status != 0)
-        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
     ASSERT_EQ(font({"--format", "u8g2", "--size", "16", "-o", scratch.path("sans.h"), DejaVuSans}).status, 0);
-    writeFile(scratch.path("board.c"), "#include \"sans.h\"\nconst uint8_t *theFont(void) { return sans; }\n");
-    const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
-                                         scratch.path("board.o"), scratch.path("board.c")});
-    ASSERT_EQ(compiled.status, 0) << compiled.err;
-    EXPECT_NE(run({"avr-objdump", "-h", scratch.path("board.o")}).out.find(".progmem.sans"), std::string::npos);
+    const std::string sections = avrSectionsOf(scratch, "#include \"sans.h\"\nconst uint8_t *theFont(void) { return sans; }\n");
+    EXPECT_NE(sections.find(".progmem.sans"), std::string::npos) << sections;
 }
 
 TEST_F(FontU8g2Test, CodesPastSixteenBitsAndGlyphsPastTheFieldsAreRefusedWithNoFileLeft)

@@ -123,17 +123,12 @@ TEST_F(PictureBuildTest, SeveralPicturesInOneHeaderAreFoundByNameFromCAndCxx)
 
 TEST_F(PictureBuildTest, SeveralPicturesInOneHeaderBuildForAvrWithTheTableReachingFlash)
 {
-    if (run({"avr-gcc", "--version"}).status != 0)
-        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
     writeTwoPictures(scratch);
     ASSERT_EQ(image({"-o", scratch.path("icons.h"), scratch.path("logo.png"), scratch.path("arrow-up.png")}).status, 0);
-    writeFile(scratch.path("board.c"), "#include \"icons.h\"\n"
-                                       "uint16_t firstPixel(const char *name) { return pgm_read_word(&icons_images_find(name)->pixels[0]); }\n");
-    const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
-                                         scratch.path("board.o"), scratch.path("board.c")});
-    ASSERT_EQ(compiled.status, 0) << compiled.err;
-    const CommandOutcome sections = run({"avr-objdump", "-h", scratch.path("board.o")});
-    EXPECT_NE(sections.out.find(".progmem.data"), std::string::npos) << sections.out;
+    const std::string sections = avrSectionsOf(
+        scratch, "#include \"icons.h\"\n"
+                 "uint16_t firstPixel(const char *name) { return pgm_read_word(&icons_images_find(name)->pixels[0]); }\n");
+    EXPECT_NE(sections.find(".progmem.data"), std::string::npos) << sections;
 }
 
 TEST_F(PictureBuildTest, FormsThatHoldOnePictureAFileRefuseSeveralWithTheReason)

@@ -173,20 +173,13 @@ TEST_F(PictureCommandTest, CHeadersCompileAsCAndCxxInTwoFilesAndHoldTheWords)
 
 TEST_F(PictureCommandTest, CHeaderCompilesForAvrWithTheWordsInFlash)
 {
-    if (run({"avr-gcc", "--version"}).status != 0)
-        GTEST_SKIP() << "avr-gcc is not installed (Debian: gcc-avr avr-libc)";
     writePng(scratch.path("logo.png"), Width, Height, testPixels(), PngKind::Rgb8);
     ASSERT_EQ(image({"-o", scratch.path("logo.h"), scratch.path("logo.png")}).status, 0);
-    writeFile(scratch.path("board.c"),
-              "#include \"logo.h\"\n"
-              "uint16_t pixel(unsigned i) { return pgm_read_word(&logo[i]); }\n"
-              "unsigned size(void) { return sizeof logo + logo_WIDTH * logo_HEIGHT; }\n");
-    const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
-                                         scratch.path("board.o"), scratch.path("board.c")});
-    ASSERT_EQ(compiled.status, 0) << compiled.err;
     // In flash, the words sit in .progmem.data, not in the RAM's .data.
-    const CommandOutcome sections = run({"avr-objdump", "-h", scratch.path("board.o")});
-    EXPECT_NE(sections.out.find(".progmem.data"), std::string::npos) << sections.out;
+    const std::string sections = avrSectionsOf(scratch, "#include \"logo.h\"\n"
+                                                        "uint16_t pixel(unsigned i) { return pgm_read_word(&logo[i]); }\n"
+                                                        "unsigned size(void) { return sizeof logo + logo_WIDTH * logo_HEIGHT; }\n");
+    EXPECT_NE(sections.find(".progmem.data"), std::string::npos) << sections;
 }
 
 TEST_F(PictureCommandTest, AvrArraysOf32KiBAreWarnedOfWithTheRowsThatFit)

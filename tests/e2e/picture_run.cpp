@@ -35,6 +35,15 @@ std::string compileAndRun(const ScratchFolder& scratch, const std::string& compi
     return run({scratch.path("reader")}).out;
 }
 
+std::string avrSectionsOf(const ScratchFolder& scratch, const std::string& source)
+{
+    writeFile(scratch.path("board.c"), source);
+    const CommandOutcome compiled = run({"avr-gcc", "-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-c", "-o",
+                                         scratch.path("board.o"), scratch.path("board.c")});
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    return run({"avr-objdump", "-h", scratch.path("board.o")}).out;
+}
+
 std::vector<std::uint8_t> testPixels()
 {
     std::vector<std::uint8_t> rgba;

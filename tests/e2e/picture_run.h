@@ -19,6 +19,11 @@ class ScratchFolder;
 std::string compileAndRun(const ScratchFolder& scratch, const std::string& compiler, const std::string& program,
                           const std::vector<std::string>& flags = {});
 
+// Builds `source`, beside the headers written in the scratch folder, for an ATmega328P (an
+// Arduino Uno) with warnings as errors; the object's section headers as avr-objdump lists
+// them, where a PROGMEM array shows in .progmem.data. A build that fails fails the test.
+std::string avrSectionsOf(const ScratchFolder& scratch, const std::string& source);
+
 // A 7x5 picture of strong and in-between colours, every pixel opaque.
 constexpr std::uint32_t Width = 7;
 constexpr std::uint32_t Height = 5;

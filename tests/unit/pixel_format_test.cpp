@@ -1,20 +1,13 @@
 // The format table against the libraries that define each format, and the sizes computed
 // from a descriptor, with the refusal of a picture too large to hold.
 #include "picture/pixels/pixel_format.h"
+#include "named_format.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
-
-const PixelFormat& format(std::string_view name)
-{
-    const PixelFormat* found = findPixelFormat(name);
-    if (found == nullptr)
-        throw std::runtime_error("no format " + std::string(name));
-    return *found;
-}
 
 std::vector<PixelChannel> channelsOf(const PixelFormat& f)
 {
@@ -65,7 +58,7 @@ TEST(PixelFormatTest, LibrariesCodesAndNames)
     EXPECT_EQ(pixelFormats().size(), std::size(Cases));
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        const PixelFormat& f = format(c.name);
+        const PixelFormat& f = namedFormat(c.name);
         EXPECT_EQ(f.bitsPerPixel, c.bitsPerPixel);
         EXPECT_EQ(f.lvgl9Code, c.lvgl9);
         EXPECT_EQ(f.framebufName, c.framebuf);
@@ -89,22 +82,22 @@ TEST(PixelFormatTest, PropertiesOfTheDescription)
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        const PixelFormat& f = format(c.name);
+        const PixelFormat& f = namedFormat(c.name);
         EXPECT_EQ(f.isIndexed(), c.indexed);
         EXPECT_EQ(f.paletteColours(), c.colours);
         EXPECT_EQ(f.hasAlpha(), c.alpha);
         EXPECT_EQ(f.wholeBytes(), c.wholeBytes);
     }
     // RGB565's channels: 0xF800 red, 0x07E0 green, 0x001F blue; ARGB8565 has its alpha above.
-    EXPECT_EQ(format("rgb565be").red.mask(), 0xF800u);
-    EXPECT_EQ(format("rgb565be").green.mask(), 0x07E0u);
-    EXPECT_EQ(format("rgb565be").blue.mask(), 0x001Fu);
-    EXPECT_EQ(format("argb8565le").alpha.mask(), 0xFF0000u);
-    EXPECT_EQ(format("argb8888le").alpha.mask(), 0xFF000000u);
-    EXPECT_EQ(format("rgb666").red.mask(), 0xFC0000u);
-    EXPECT_EQ(format("rgb332").red.mask(), 0xE0u);
-    EXPECT_EQ(format("rgb565be").byteOrder, ByteOrder::BigEndian);
-    EXPECT_EQ(format("rgb565le").byteOrder, ByteOrder::LittleEndian);
+    EXPECT_EQ(namedFormat("rgb565be").red.mask(), 0xF800u);
+    EXPECT_EQ(namedFormat("rgb565be").green.mask(), 0x07E0u);
+    EXPECT_EQ(namedFormat("rgb565be").blue.mask(), 0x001Fu);
+    EXPECT_EQ(namedFormat("argb8565le").alpha.mask(), 0xFF0000u);
+    EXPECT_EQ(namedFormat("argb8888le").alpha.mask(), 0xFF000000u);
+    EXPECT_EQ(namedFormat("rgb666").red.mask(), 0xFC0000u);
+    EXPECT_EQ(namedFormat("rgb332").red.mask(), 0xE0u);
+    EXPECT_EQ(namedFormat("rgb565be").byteOrder, ByteOrder::BigEndian);
+    EXPECT_EQ(namedFormat("rgb565le").byteOrder, ByteOrder::LittleEndian);
 }
 
 TEST(PixelFormatTest, StridesAndPictureSizes)
@@ -126,7 +119,7 @@ TEST(PixelFormatTest, StridesAndPictureSizes)
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.shape.width << "x" << c.shape.height);
-        const PixelFormat& f = format(c.name);
+        const PixelFormat& f = namedFormat(c.name);
         EXPECT_EQ(strideBytes(f, c.shape.width), c.stride);
         EXPECT_EQ(strideCount(f, c.shape.height), c.strides);
         EXPECT_EQ(pictureBytes(f, c.shape, UINT64_MAX), c.bytes);
@@ -137,17 +130,17 @@ TEST(PixelFormatTest, StridesAndPictureSizes)
 TEST(PixelFormatTest, APictureTooLargeIsRefusedWithoutOverflow)
 {
     constexpr std::uint32_t Widest = UINT32_MAX;
-    const PixelFormat& argb = format("argb8888le");
+    const PixelFormat& argb = namedFormat("argb8888le");
     EXPECT_EQ(strideBytes(argb, Widest), std::uint64_t{Widest} * 4);
     // 2^32 - 1 squared at 4 bytes passes 2^64: refused, never wrapped round to a small size.
     EXPECT_EQ(pictureBytes(argb, {Widest, Widest}, UINT64_MAX), std::nullopt);
     EXPECT_EQ(pictureBytesProblem(argb, {Widest, Widest}, UINT64_MAX),
               "is 4294967295x4294967295, more than 18446744073709551615 bytes in argb8888le");
     // At the limit exactly, and one byte past it.
-    const PixelFormat& rgb565 = format("rgb565be");
+    const PixelFormat& rgb565 = namedFormat("rgb565be");
     EXPECT_EQ(pictureBytes(rgb565, {100, 50}, 10000), 10000u);
     EXPECT_EQ(pictureBytes(rgb565, {100, 50}, 9999), std::nullopt);
     EXPECT_EQ(pictureBytesProblem(rgb565, {100, 50}, 9999), "is 100x50, more than 9999 bytes in rgb565be");
-    EXPECT_EQ(pictureBytes(format("mono-vlsb"), {8, 9}, 16), 16u);
-    EXPECT_EQ(pictureBytes(format("mono-vlsb"), {8, 9}, 15), std::nullopt);
+    EXPECT_EQ(pictureBytes(namedFormat("mono-vlsb"), {8, 9}, 16), 16u);
+    EXPECT_EQ(pictureBytes(namedFormat("mono-vlsb"), {8, 9}, 15), std::nullopt);
 }

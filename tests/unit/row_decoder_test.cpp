@@ -4,6 +4,7 @@
 #include "picture/pixels/row_decoder.h"
 
 #include "picture/pixels/row_encoder.h"
+#include "named_format.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-const PixelFormat& format(std::string_view name)
-{
-    const PixelFormat* found = findPixelFormat(name);
-    if (found == nullptr)
-        throw std::runtime_error("no format " + std::string(name));
-    return *found;
-}
 
 std::vector<std::uint32_t> decoded(const PixelFormat& f, const std::string& bytes, std::uint32_t width, std::uint32_t rows)
 {
@@ -92,15 +85,15 @@ TEST(RowDecoderTest, HandWorkedBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.rows));
-        EXPECT_EQ(decoded(format(c.format), c.bytes, c.width, c.rows), c.values);
+        EXPECT_EQ(decoded(namedFormat(c.format), c.bytes, c.width, c.rows), c.values);
     }
 }
 
 TEST(RowDecoderTest, FewerBytesThanTheRowsTakeAreRefused)
 {
-    EXPECT_THROW(decoded(format("rgb565be"), std::string(5, '\0'), 3, 1), std::invalid_argument);
+    EXPECT_THROW(decoded(namedFormat("rgb565be"), std::string(5, '\0'), 3, 1), std::invalid_argument);
     // 9 rows in pages take two pages.
-    EXPECT_THROW(decoded(format("mono-vlsb"), std::string(4, '\0'), 4, 9), std::invalid_argument);
+    EXPECT_THROW(decoded(namedFormat("mono-vlsb"), std::string(4, '\0'), 4, 9), std::invalid_argument);
 }
 
 TEST(RowDecoderTest, ColoursAsThePanelShowsThem)
@@ -135,7 +128,7 @@ TEST(RowDecoderTest, ColoursAsThePanelShowsThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
-        EXPECT_EQ(shown(format(c.format), c.value, c.colours), c.rgba);
+        EXPECT_EQ(shown(namedFormat(c.format), c.value, c.colours), c.rgba);
     }
 }
 
@@ -144,7 +137,7 @@ TEST(RowDecoderTest, EPaperCodesShowTheirPanelsColours)
 {
     const std::vector<Color24> spectra = coloursByCode(findPanelPalette("spectra6")->colours, 4);
     const std::vector<Color24> acep = coloursByCode(findPanelPalette("acep7")->colours, 4);
-    EXPECT_EQ(shown(format("epaper4"), 5, {.palette = spectra}), (std::array{0, 0, 255, 255}));
-    EXPECT_EQ(shown(format("epaper4"), 4, {.palette = spectra}), (std::array{0, 0, 0, 255}));
-    EXPECT_EQ(shown(format("epaper4"), 6, {.palette = acep}), (std::array{255, 128, 0, 255}));
+    EXPECT_EQ(shown(namedFormat("epaper4"), 5, {.palette = spectra}), (std::array{0, 0, 255, 255}));
+    EXPECT_EQ(shown(namedFormat("epaper4"), 4, {.palette = spectra}), (std::array{0, 0, 0, 255}));
+    EXPECT_EQ(shown(namedFormat("epaper4"), 6, {.palette = acep}), (std::array{255, 128, 0, 255}));
 }

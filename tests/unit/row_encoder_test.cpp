@@ -3,6 +3,7 @@
 #include "picture/pixels/row_encoder.h"
 
 #include "picture/forms/form_text.h"
+#include "named_format.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-const PixelFormat& format(std::string_view name)
-{
-    const PixelFormat* found = findPixelFormat(name);
-    if (found == nullptr)
-        throw std::runtime_error("no format " + std::string(name));
-    return *found;
-}
 
 std::string hexOf(const std::string& bytes)
 {
@@ -84,13 +77,13 @@ TEST(RowEncoderTest, OneBitLayouts)
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << c.width << "x" << c.height);
-        EXPECT_EQ(encoded(format(c.format), litPixels(c.width, c.height, c.lit), c.width), c.bytes);
+        EXPECT_EQ(encoded(namedFormat(c.format), litPixels(c.width, c.height, c.lit), c.width), c.bytes);
     }
 }
 
 TEST(RowEncoderTest, TwoAndFourBitOrders)
 {
-    PixelFormat fourBitsFirstLow = format("grey4");
+    PixelFormat fourBitsFirstLow = namedFormat("grey4");
     fourBitsFirstLow.pixelOrder = PixelOrder::FirstInLowBits;
     struct Case {
         const PixelFormat& format;
@@ -99,15 +92,15 @@ TEST(RowEncoderTest, TwoAndFourBitOrders)
     };
     const Case Cases[] = {
         // Levels 0 1 2 3 | 3: first in the low bits 11 10 01 00 = E4, then 03; first in the high bits 1B, C0.
-        {format("grey2"), {0, 1, 2, 3, 3}, "E4 03"},
-        {format("i2"), {0, 1, 2, 3, 3}, "1B C0"},
-        {format("a2"), {3, 0, 0, 0, 1}, "C0 40"},
-        {format("grey4"), {0x1, 0x2, 0x3}, "12 30"},
-        {format("epaper4"), {0x6, 0x1, 0x0, 0x4}, "61 04"},
+        {namedFormat("grey2"), {0, 1, 2, 3, 3}, "E4 03"},
+        {namedFormat("i2"), {0, 1, 2, 3, 3}, "1B C0"},
+        {namedFormat("a2"), {3, 0, 0, 0, 1}, "C0 40"},
+        {namedFormat("grey4"), {0x1, 0x2, 0x3}, "12 30"},
+        {namedFormat("epaper4"), {0x6, 0x1, 0x0, 0x4}, "61 04"},
         {fourBitsFirstLow, {0x1, 0x2, 0x3}, "21 03"},
         // Bits above the pixel's stay out of its neighbours: 7 in 2 bits is 3.
-        {format("i2"), {7, 0, 0, 0}, "C0"},
-        {format("grey4"), {0x1F, 0x0}, "F0"},
+        {namedFormat("i2"), {7, 0, 0, 0}, "C0"},
+        {namedFormat("grey4"), {0x1F, 0x0}, "F0"},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.format.name << " " << c.bytes);
@@ -142,7 +135,7 @@ TEST(RowEncoderTest, WholeBytePixelsInTheirByteOrder)
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << c.bytes);
-        EXPECT_EQ(encoded(format(c.format), c.values, static_cast<std::uint32_t>(c.values.size())), c.bytes);
+        EXPECT_EQ(encoded(namedFormat(c.format), c.values, static_cast<std::uint32_t>(c.values.size())), c.bytes);
     }
 }
 
@@ -160,8 +153,8 @@ TEST(RowEncoderTest, EveryRgb565WordInBothByteOrders)
     }
     std::string big;
     std::string little;
-    encodeRows(format("rgb565be"), words, 256, big);
-    encodeRows(format("rgb565le"), words, 256, little);
+    encodeRows(namedFormat("rgb565be"), words, 256, big);
+    encodeRows(namedFormat("rgb565le"), words, 256, little);
     EXPECT_TRUE(big == highFirst);
     EXPECT_TRUE(little == lowFirst);
 }
@@ -176,7 +169,7 @@ TEST(RowEncoderTest, BandsAppendedOneAfterAnotherMakeThePicture)
         values[at] = (at * 7 + at / 3) % 2;
     for (std::string_view name : {"mono-vlsb", "mono-vmsb", "mono-hlsb", "rgb444"}) {
         SCOPED_TRACE(name);
-        const PixelFormat& f = format(name);
+        const PixelFormat& f = namedFormat(name);
         std::string whole = "kept";
         encodeRows(f, values, Width, whole);
         std::string banded = "kept";
@@ -208,7 +201,7 @@ TEST(RowEncoderTest, EveryFormatFillsItsStrides)
 
 TEST(RowEncoderTest, RefusesAPixelSizeItCannotPack)
 {
-    PixelFormat threeBits = format("i2");
+    PixelFormat threeBits = namedFormat("i2");
     threeBits.bitsPerPixel = 3;
     std::string out = "kept";
     EXPECT_THROW(encodeRows(threeBits, std::vector<std::uint32_t>(8, 1), 8, out), std::invalid_argument);

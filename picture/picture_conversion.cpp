@@ -34,6 +34,7 @@ public:
             return;
         converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
         writer = makeFormWriter(choices.form, description);
+        writer->setPieceDone([this] { handOutWhenLarge(); });
         packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
         writer->begin(text);
         if (preview != nullptr) {
@@ -65,8 +66,7 @@ public:
             addPreviewRow(rgba, values);
         if (packer->rowDone())
             writer->stride(packer->packed(), packer->alpha(), text);
-        if (text.size() >= HandOutSize)
-            handOut();
+        handOutWhenLarge();
     }
 
     void end() override
@@ -107,6 +107,13 @@ private:
             widenWord(word, colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
         }
         previewWriter->row(previewRow.data());
+    }
+
+    // The text goes out in pieces of at least HandOutSize: few writes, and little held.
+    void handOutWhenLarge()
+    {
+        if (text.size() >= HandOutSize)
+            handOut();
     }
 
     void handOut()

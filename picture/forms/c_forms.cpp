@@ -65,25 +65,10 @@ std::string avrSizeWarning(const OutputDescription& description, std::uint64_t a
            " rows and convert each on its own; " + elsewhere;
 }
 
-void appendAlphaArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha)
-{
-    if (!description.alpha)
-        return;
-    out += "\nstatic const uint8_t " + description.name + "_alpha[] PROGMEM = {\n";
-    ArrayLines lines(16);
-    const std::vector<std::uint8_t>& plane = alpha.bytes();
-    for (std::size_t start = 0; start < plane.size(); start += description.shape.width) {
-        for (std::uint32_t x = 0; x < description.shape.width; ++x)
-            lines.addHex(out, plane[start + x], 2);
-        lines.finish(out);
-    }
-    out += "};\n";
-}
-
 class HeaderWriter : public FormWriter {
 public:
     HeaderWriter(const OutputDescription& description, bool asBytes)
-        : description(description), asBytes(asBytes)
+        : description(description), asBytes(asBytes), alpha(alphaBytes(description))
     {
     }
 
@@ -98,14 +83,7 @@ public:
     // the little-endian format that word's bytes swapped.
     void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
-        if (asBytes) {
-            for (char byte : packed)
-                lines.addHex(out, static_cast<unsigned char>(byte), 2);
-        } else {
-            const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
-            for (std::size_t at = 0; at < packed.size(); at += pixelBytes)
-                lines.addHex(out, bytesAsNumber(packed.substr(at, pixelBytes), false), static_cast<int>(pixelBytes * 2));
-        }
+        lines.addHexItems(out, packed, asBytes ? 1 : description.format.bitsPerPixel / 8);
         lines.finish(out);
         alpha.add(alphaRows);
         arrayBytes += packed.size();
@@ -114,7 +92,7 @@ public:
     void end(std::string& out) override
     {
         out += "};\n";
-        appendAlphaArray(out, description, alpha);
+        appendAlphaArray(out);
         if (std::string warning = avrSizeWarning(description, arrayBytes); !warning.empty())
             warningTexts.push_back(warning);
         if (frameTimes.empty())
@@ -129,6 +107,19 @@ public:
     }
 
 private:
+    void appendAlphaArray(std::string& out)
+    {
+        if (!description.alpha)
+            return;
+        out += "\nstatic const uint8_t " + description.name + "_alpha[] PROGMEM = {\n";
+        ArrayLines alphaLines(16);
+        addAlphaRows(alpha, description.shape.width, out, [&](std::string& text, std::string_view row) {
+            alphaLines.addHexItems(text, row, 1);
+            alphaLines.finish(text);
+        });
+        out += "};\n";
+    }
+
     OutputDescription description;
     bool asBytes;
     ArrayLines lines{16};

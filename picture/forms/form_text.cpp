@@ -2,6 +2,28 @@
 
 #include "picture/pixels/row_encoder.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr auto HexPairs = [] {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+        pairs[byte] = {Digits[byte >> 4], Digits[byte & 0xF]};
+    return pairs;
+}();
+
+}  // namespace
+
+char* writeHexPair(char* at, std::uint8_t byte)
+{
+    at[0] = HexPairs[byte][0];
+    at[1] = HexPairs[byte][1];
+    return at + 2;
+}
+
 void appendHexDigits(std::string& out, unsigned value, int digits)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
@@ -24,6 +46,29 @@ void ArrayLines::addHex(std::string& out, unsigned value, int digits)
         out += '\n';
         onLine = 0;
     }
+}
+
+void ArrayLines::addHexItems(std::string& out, std::string_view bytes, std::size_t itemBytes)
+{
+    const std::size_t items = bytes.size() / itemBytes;
+    if (items == 0)
+        return;
+    // At most an indent of four, "0x", the digits and a comma an item, and a line end.
+    const std::size_t start = out.size();
+    out.resize(start + items * (itemBytes * 2 + 8));
+    char* at = out.data() + start;
+    const auto* byte = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t item = 0; item < items; ++item) {
+        at = onLine == 0 ? std::copy_n("    0x", 6, at) : std::copy_n(" 0x", 3, at);
+        for (std::size_t k = 0; k < itemBytes; ++k)
+            at = writeHexPair(at, *byte++);
+        *at++ = ',';
+        if (++onLine == perLine) {
+            *at++ = '\n';
+            onLine = 0;
+        }
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 void ArrayLines::finish(std::string& out)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "picture/decode/picture_rows.h"
+#include "picture/forms/form_text.h"
 #include "picture/pixels/pixel_format.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +27,12 @@ struct OutputDescription {
     std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
 };
 
+// Alpha bytes of one picture of the description, none when it keeps no alpha.
+inline std::size_t alphaBytes(const OutputDescription& description)
+{
+    return description.alpha ? std::size_t{description.shape.width} * description.shape.height : 0;
+}
+
 class FormWriter {
 public:
     virtual ~FormWriter() = default;
@@ -42,7 +50,24 @@ public:
     // not everywhere.
     const std::vector<std::string>& warnings() const { return warningTexts; }
 
+    // Called within end() whenever the caller may take the text so far from `out` (after each
+    // row of a plane kept until the end), so that a large plane's text is never whole in memory.
+    void setPieceDone(std::function<void()> callback) { pieceDone = std::move(callback); }
+
 protected:
+    // Each row of the plane (`width` bytes) to `addRow(out, row)`, the text offered after each.
+    template <typename AddRow>
+    void addAlphaRows(const AlphaPlane& plane, std::uint32_t width, std::string& out, AddRow addRow) const
+    {
+        const std::string_view bytes(reinterpret_cast<const char*>(plane.bytes().data()), plane.bytes().size());
+        for (std::size_t start = 0; start < bytes.size(); start += width) {
+            addRow(out, bytes.substr(start, width));
+            if (pieceDone)
+                pieceDone();
+        }
+    }
+
+    std::function<void()> pieceDone;
     std::vector<std::uint32_t> frameTimes;
     std::vector<std::string> warningTexts;
 };

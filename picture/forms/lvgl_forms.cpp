@@ -67,26 +67,9 @@ void appendLittleEndian16(std::string& out, unsigned value)
     out += static_cast<char>(value >> 8 & 0xFF);
 }
 
-// The packed rows, and the alpha plane after all of them, into `out` as bytes; the C form
-// turns them into text as they come.
-class Lvgl9Data {
-public:
-    explicit Lvgl9Data(const OutputDescription& description) : description(description) {}
-    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out)
-    {
-        out.append(packed);
-        alpha.add(alphaRows);
-    }
-    void alphaPlane(std::string& out) { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
-
-private:
-    OutputDescription description;
-    AlphaPlane alpha;
-};
-
 class Lvgl9BinaryWriter : public FormWriter {
 public:
-    explicit Lvgl9BinaryWriter(const OutputDescription& description) : description(description), data(description) {}
+    explicit Lvgl9BinaryWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override
     {
         out += static_cast<char>(Lvgl9Magic);
@@ -97,44 +80,46 @@ public:
         appendLittleEndian16(out, static_cast<unsigned>(strideBytes(description.format, description.shape.width)));
         appendLittleEndian16(out, 0);   // reserved
     }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override { data.stride(packed, alpha, out); }
-    void end(std::string& out) override { data.alphaPlane(out); }
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
+    {
+        out.append(packed);
+        alpha.add(alphaRows);
+    }
+
+    // The alpha plane after all the pixels.
+    void end(std::string& out) override
+    {
+        addAlphaRows(alpha, description.shape.width, out, [](std::string& text, std::string_view row) { text.append(row); });
+    }
 
 private:
     OutputDescription description;
-    Lvgl9Data data;
+    AlphaPlane alpha;
 };
-
-// Bytes as C array items, 16 to a line, the rows of the picture starting new lines.
-void appendByteItems(std::string& out, std::string_view bytes, ArrayLines& lines)
-{
-    for (char byte : bytes)
-        lines.addHex(out, static_cast<unsigned char>(byte), 2);
-}
 
 class Lvgl9Writer : public FormWriter {
 public:
-    explicit Lvgl9Writer(const OutputDescription& description) : description(description), data(description) {}
+    explicit Lvgl9Writer(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override
     {
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
     }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
+    // The rows as C array items, 16 to a line, each row starting a new line, and the alpha
+    // plane's rows after all of them.
+    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
-        bytes.clear();
-        data.stride(packed, alpha, bytes);
-        appendByteItems(out, bytes, lines);
+        lines.addHexItems(out, packed, 1);
         lines.finish(out);
+        alpha.add(alphaRows);
     }
+
     void end(std::string& out) override
     {
-        bytes.clear();
-        data.alphaPlane(bytes);
-        for (std::size_t start = 0; start < bytes.size(); start += description.shape.width) {
-            appendByteItems(out, std::string_view(bytes).substr(start, description.shape.width), lines);
-            lines.finish(out);
-        }
+        addAlphaRows(alpha, description.shape.width, out, [&](std::string& text, std::string_view row) {
+            lines.addHexItems(text, row, 1);
+            lines.finish(text);
+        });
         const std::string& name = description.name;
         // Every field, in nested braces in the order LVGL declares them: C and C++ both take that.
         out += "};\n\n" + externDeclaration("lv_image_dsc_t", name) + "const lv_image_dsc_t " + name + " = {\n    .header = {\n";
@@ -151,16 +136,15 @@ public:
 
 private:
     OutputDescription description;
-    Lvgl9Data data;
+    AlphaPlane alpha;
     ArrayLines lines{16};
-    std::string bytes;
 };
 
 // LVGL 8 picks the byte order at its own build time, so the file holds both and the
 // preprocessor keeps one; the picture (at most 2047x2047) is kept until the end for that.
 class Lvgl8Writer : public FormWriter {
 public:
-    explicit Lvgl8Writer(const OutputDescription& description) : description(description) {}
+    explicit Lvgl8Writer(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override { out += lvglOpening(description, "LVGL 8"); }
     void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string&) override
     {
@@ -216,16 +200,22 @@ private:
         ArrayLines lines(description.alpha ? 15 : 16);
         const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
         const bool reversed = order != description.format.byteOrder;
-        std::string pixel;
-        for (std::size_t index = 0; index * pixelBytes < pixels.size(); ++index) {
-            pixel.assign(pixels, index * pixelBytes, pixelBytes);
-            if (reversed)
-                std::reverse(pixel.begin(), pixel.end());
-            if (description.alpha)
-                pixel += static_cast<char>(alpha.bytes()[index]);
-            appendByteItems(out, pixel, lines);
-            if ((index + 1) % description.shape.width == 0)
-                lines.finish(out);
+        const std::size_t width = description.shape.width;
+        std::string row;
+        for (std::size_t start = 0; start < pixels.size() / pixelBytes; start += width) {
+            row.clear();
+            for (std::size_t index = start; index < start + width; ++index) {
+                const std::size_t first = row.size();
+                row.append(pixels, index * pixelBytes, pixelBytes);
+                if (reversed)
+                    std::reverse(row.begin() + static_cast<std::ptrdiff_t>(first), row.end());
+                if (description.alpha)
+                    row += static_cast<char>(alpha.bytes()[index]);
+            }
+            lines.addHexItems(out, row, 1);
+            lines.finish(out);
+            if (pieceDone)
+                pieceDone();
         }
     }
 

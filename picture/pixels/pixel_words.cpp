@@ -1,16 +1,11 @@
 #include "picture/pixels/pixel_words.h"
 
 #include "picture/pixels/channel_levels.h"
+#include "picture/pixels/error_diffusion.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int Bayer8[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
-};
 
 int composite(int value, int alpha, int under)
 {
@@ -31,22 +26,40 @@ RowConverter::RowConverter(const ColourChoices& choices, const PixelFormat& form
 {
     if (choices.blueFirst)
         std::swap(channels[0].shift, channels[2].shift);
-    for (int channel = 0; channel < 3; ++channel)
-        highest[channel] = (1 << channels[channel].bits) - 1;
+    // Every channel's levels looked up, not computed, for each pixel: a picture has millions.
+    for (int channel = 0; channel < 3; ++channel) {
+        const int bits = channels[channel].bits;
+        highest[channel] = (1 << bits) - 1;
+        for (int value = 0; value < 256; ++value) {
+            const auto level = quantiseChannel(static_cast<std::uint32_t>(value), bits, choices.rounding);
+            nearest[channel][value] = static_cast<std::uint8_t>(level);
+            fields[channel][value] = level << channels[channel].shift;
+            widened[channel][value] = value <= highest[channel] ? widenChannel(static_cast<unsigned>(value), bits) : 0;
+        }
+    }
     if (choices.key)
         keyValue = pack(nearestLevels({redOf(*choices.key), greenOf(*choices.key), blueOf(*choices.key)}));
+    if (choices.dithering == Dithering::Ordered) {
+        orderedLevels.resize(64);
+        for (std::uint32_t cell = 0; cell < 64; ++cell) {
+            const int threshold = 2 * bayer8(cell % 8, cell / 8) + 1;   // in 1/128 of the gap
+            for (int channel = 0; channel < 3; ++channel)
+                for (int value = 0; value < 256; ++value)
+                    orderedLevels[cell][channel][value] = static_cast<std::uint8_t>(orderedLevel(value, channel, threshold));
+        }
+    }
     if (choices.dithering == Dithering::Diffusion) {
         thisRowError.assign((std::size_t{width} + 2) * 3, 0);
         nextRowError.assign((std::size_t{width} + 2) * 3, 0);
     }
-    transparent.assign(width, false);
+    transparent.assign(width, 0);
 }
 
 RowConverter::Channels RowConverter::nearestLevels(const Channels& colour) const
 {
     Channels levels{};
     for (int channel = 0; channel < 3; ++channel)
-        levels[channel] = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(colour[channel]), channels[channel].bits, choices.rounding));
+        levels[channel] = nearest[channel][colour[channel]];
     return levels;
 }
 
@@ -56,7 +69,7 @@ std::optional<RowConverter::Channels> RowConverter::exactLevels(const Channels& 
 {
     const Channels levels = nearestLevels(colour);
     for (int channel = 0; channel < 3; ++channel)
-        if (widenChannel(static_cast<unsigned>(levels[channel]), channels[channel].bits) != colour[channel])
+        if (widened[channel][levels[channel]] != colour[channel])
             return std::nullopt;
     return levels;
 }
@@ -66,9 +79,9 @@ int RowConverter::levelAtOrBelow(int value, int channel) const
 {
     const int bits = channels[channel].bits;
     int level = value >> (8 - bits);
-    while (level > 0 && widenChannel(static_cast<unsigned>(level), bits) > value)
+    while (level > 0 && widened[channel][level] > value)
         --level;
-    while (level < highest[channel] && widenChannel(static_cast<unsigned>(level + 1), bits) <= value)
+    while (level < highest[channel] && widened[channel][level + 1] <= value)
         ++level;
     return level;
 }
@@ -90,22 +103,43 @@ std::uint32_t RowConverter::pack(const Channels& levels) const
 }
 
 // Between the levels just below and just above the value, the upper one when the value's
-// place between them passes the pixel's threshold; a value on a level stays there.
-std::uint32_t RowConverter::orderedValue(const Channels& colour, std::uint32_t x) const
+// place between them passes the cell's threshold; a value on a level stays there.
+int RowConverter::orderedLevel(int value, int channel, int threshold) const
 {
-    const int threshold = 2 * Bayer8[rowIndex % 8][x % 8] + 1;   // in 1/128 of the gap
-    Channels levels{};
-    for (int channel = 0; channel < 3; ++channel) {
-        const int level = levelAtOrBelow(colour[channel], channel);
-        levels[channel] = level;
-        if (level == highest[channel])
-            continue;
-        const int low = widenChannel(static_cast<unsigned>(level), channels[channel].bits);
-        const int gap = widenChannel(static_cast<unsigned>(level + 1), channels[channel].bits) - low;
-        if ((colour[channel] - low) * 128 > threshold * gap)
-            ++levels[channel];
+    const int level = levelAtOrBelow(value, channel);
+    if (level == highest[channel])
+        return level;
+    const int low = widened[channel][level];
+    const int gap = widened[channel][level + 1] - low;
+    return (value - low) * 128 > threshold * gap ? level + 1 : level;
+}
+
+void RowConverter::plainRow(const std::uint8_t* rgba, std::uint32_t* values) const
+{
+    const bool composites = !choices.keepAlpha;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
+        if (composites && pixel[3] != 255) {
+            const Channels colour = colourOf(pixel);
+            values[x] = fields[0][colour[0]] | fields[1][colour[1]] | fields[2][colour[2]];
+        } else {
+            values[x] = fields[0][pixel[0]] | fields[1][pixel[1]] | fields[2][pixel[2]];
+        }
     }
-    return pack(levels);
+}
+
+void RowConverter::orderedRow(const std::uint8_t* rgba, std::uint32_t* values) const
+{
+    const std::array<Levels, 3>* cells = &orderedLevels[rowIndex % 8 * 8];
+    const unsigned red = channels[0].shift;
+    const unsigned green = channels[1].shift;
+    const unsigned blue = channels[2].shift;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const Channels colour = colourOf(rgba + std::size_t{x} * 4);
+        const std::array<Levels, 3>& cell = cells[x % 8];
+        values[x] = std::uint32_t{cell[0][colour[0]]} << red | std::uint32_t{cell[1][colour[1]]} << green |
+                    std::uint32_t{cell[2][colour[2]]} << blue;
+    }
 }
 
 void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
@@ -132,8 +166,8 @@ void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
             const int wanted = std::clamp(colour[channel] * Unit + thisRowError[here], 0, 255 * Unit);
             // The same rounding as an undithered pixel, from the value nearest the wanted one.
             const int value = std::clamp((wanted + Unit / 2) / Unit, 0, 255);
-            levels[channel] = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(value), channels[channel].bits, choices.rounding));
-            const int error = (wanted - widenChannel(static_cast<unsigned>(levels[channel]), channels[channel].bits) * Unit) / 16;
+            levels[channel] = nearest[channel][value];
+            const int error = (wanted - widened[channel][levels[channel]] * Unit) / 16;
             const std::ptrdiff_t ahead = step * 3;
             thisRowError[here + ahead] += error * 7;
             nextRowError[here - ahead] += error * 3;
@@ -146,25 +180,24 @@ void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
 
 void RowConverter::convert(const std::uint8_t* rgba, std::uint32_t* values, std::uint8_t* alpha)
 {
-    for (std::uint32_t x = 0; x < width; ++x) {
-        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
-        transparent[x] = keyValue >= 0 && pixel[3] < 128;
-        if (alpha != nullptr)
-            alpha[x] = pixel[3];
+    if (alpha != nullptr)
+        for (std::uint32_t x = 0; x < width; ++x)
+            alpha[x] = rgba[std::size_t{x} * 4 + 3];
+    const bool keyed = keyValue >= 0;
+    if (keyed)
+        for (std::uint32_t x = 0; x < width; ++x)
+            transparent[x] = rgba[std::size_t{x} * 4 + 3] < 128 ? 1 : 0;
+    switch (choices.dithering) {
+    case Dithering::None: plainRow(rgba, values); break;
+    case Dithering::Ordered: orderedRow(rgba, values); break;
+    case Dithering::Diffusion: diffuseRow(rgba, values); break;
     }
-    if (choices.dithering == Dithering::Diffusion)
-        diffuseRow(rgba, values);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        if (transparent[x]) {
-            values[x] = static_cast<std::uint32_t>(keyValue);
-            continue;
+    if (keyed)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (transparent[x] != 0)
+                values[x] = static_cast<std::uint32_t>(keyValue);
+            else if (values[x] == keyValue)
+                ++collisions;
         }
-        if (choices.dithering == Dithering::Ordered)
-            values[x] = orderedValue(colourOf(rgba + std::size_t{x} * 4), x);
-        else if (choices.dithering == Dithering::None)
-            values[x] = pack(nearestLevels(colourOf(rgba + std::size_t{x} * 4)));
-        if (values[x] == keyValue)
-            ++collisions;
-    }
     ++rowIndex;
 }

@@ -36,9 +36,11 @@ RowConverter::RowConverter(const ColourChoices& choices, const PixelFormat& form
             fields[channel][value] = level << channels[channel].shift;
             widened[channel][value] = value <= highest[channel] ? widenChannel(static_cast<unsigned>(value), bits) : 0;
         }
+        for (int value = 0; value < 256; ++value)
+            nearestWidened[channel][value] = widened[channel][nearest[channel][value]];
     }
     if (choices.key)
-        keyValue = pack(nearestLevels({redOf(*choices.key), greenOf(*choices.key), blueOf(*choices.key)}));
+        keyValue = nearestValue({redOf(*choices.key), greenOf(*choices.key), blueOf(*choices.key)});
     if (choices.dithering == Dithering::Ordered) {
         orderedLevels.resize(64);
         for (std::uint32_t cell = 0; cell < 64; ++cell) {
@@ -55,23 +57,19 @@ RowConverter::RowConverter(const ColourChoices& choices, const PixelFormat& form
     transparent.assign(width, 0);
 }
 
-RowConverter::Channels RowConverter::nearestLevels(const Channels& colour) const
+// Whether each of a colour's channels is a level widened back, which dithering keeps:
+// 41,154,255 is 5,38,31 in RGB565, rounded or truncated.
+bool RowConverter::heldExactly(const Channels& colour) const
 {
-    Channels levels{};
+    bool exact = true;
     for (int channel = 0; channel < 3; ++channel)
-        levels[channel] = nearest[channel][colour[channel]];
-    return levels;
+        exact &= nearestWidened[channel][colour[channel]] == colour[channel];
+    return exact;
 }
 
-// A colour's levels when each of its channels is a level widened back, which dithering keeps:
-// 41,154,255 -> 5,38,31 in RGB565, rounded or truncated.
-std::optional<RowConverter::Channels> RowConverter::exactLevels(const Channels& colour) const
+std::uint32_t RowConverter::nearestValue(const Channels& colour) const
 {
-    const Channels levels = nearestLevels(colour);
-    for (int channel = 0; channel < 3; ++channel)
-        if (widened[channel][levels[channel]] != colour[channel])
-            return std::nullopt;
-    return levels;
+    return fields[0][colour[0]] | fields[1][colour[1]] | fields[2][colour[2]];
 }
 
 // The highest level of a channel whose widened value is at most `value`.
@@ -86,7 +84,8 @@ int RowConverter::levelAtOrBelow(int value, int channel) const
     return level;
 }
 
-RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
+// Inlined into every loop over a row's pixels: a call for each of millions costs more than its work.
+[[gnu::always_inline]] inline RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
 {
     const int alpha = pixel[3];
     if (choices.keepAlpha || alpha == 255)
@@ -94,12 +93,6 @@ RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
     return {composite(pixel[0], alpha, redOf(choices.background)),
             composite(pixel[1], alpha, greenOf(choices.background)),
             composite(pixel[2], alpha, blueOf(choices.background))};
-}
-
-std::uint32_t RowConverter::pack(const Channels& levels) const
-{
-    return static_cast<std::uint32_t>(levels[0]) << channels[0].shift | static_cast<std::uint32_t>(levels[1]) << channels[1].shift |
-           static_cast<std::uint32_t>(levels[2]) << channels[2].shift;
 }
 
 // Between the levels just below and just above the value, the upper one when the value's
@@ -120,8 +113,7 @@ void RowConverter::plainRow(const std::uint8_t* rgba, std::uint32_t* values) con
     for (std::uint32_t x = 0; x < width; ++x) {
         const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
         if (composites && pixel[3] != 255) {
-            const Channels colour = colourOf(pixel);
-            values[x] = fields[0][colour[0]] | fields[1][colour[1]] | fields[2][colour[2]];
+            values[x] = nearestValue(colourOf(pixel));
         } else {
             values[x] = fields[0][pixel[0]] | fields[1][pixel[1]] | fields[2][pixel[2]];
         }
@@ -148,33 +140,38 @@ void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
     std::swap(thisRowError, nextRowError);
     std::fill(nextRowError.begin(), nextRowError.end(), 0);
     const bool rightToLeft = rowIndex % 2 == 1;
-    const int step = rightToLeft ? -1 : 1;
+    const std::ptrdiff_t ahead = rightToLeft ? -3 : 3;
+    // The 7/16 for the next pixel of the scan stays in registers, not in the row: the chain
+    // from one pixel to the next is what a diffused row's time is made of.
+    std::array<int, 3> toNext{};
     for (std::uint32_t i = 0; i < width; ++i) {
         const std::uint32_t x = rightToLeft ? width - 1 - i : i;
-        if (transparent[x])
-            continue;   // the key's value, and nothing to carry on from it
         const Channels colour = colourOf(rgba + std::size_t{x} * 4);
-        // A colour a value holds exactly takes that value whatever error reached it, and
-        // carries none on: a flat area or a drawn line keeps its colour amid a photo.
-        if (const std::optional<Channels> exact = exactLevels(colour)) {
-            values[x] = pack(*exact);
+        // The key's pixels take its value and carry nothing on; so do colours a value holds
+        // exactly, whatever error reached them: a flat area or a drawn line keeps its colour
+        // amid a photo.
+        if (transparent[x] != 0 || heldExactly(colour)) {
+            if (transparent[x] == 0)
+                values[x] = nearestValue(colour);
+            toNext = {};
             continue;
         }
-        Channels levels{};
+        const int* here = thisRowError.data() + (std::size_t{x} + 1) * 3;
+        int* below = nextRowError.data() + (std::size_t{x} + 1) * 3;
+        std::uint32_t value = 0;
         for (int channel = 0; channel < 3; ++channel) {
-            const std::ptrdiff_t here = (static_cast<std::ptrdiff_t>(x) + 1) * 3 + channel;
-            const int wanted = std::clamp(colour[channel] * Unit + thisRowError[here], 0, 255 * Unit);
-            // The same rounding as an undithered pixel, from the value nearest the wanted one.
-            const int value = std::clamp((wanted + Unit / 2) / Unit, 0, 255);
-            levels[channel] = nearest[channel][value];
-            const int error = (wanted - widened[channel][levels[channel]] * Unit) / 16;
-            const std::ptrdiff_t ahead = step * 3;
-            thisRowError[here + ahead] += error * 7;
-            nextRowError[here - ahead] += error * 3;
-            nextRowError[here] += error * 5;
-            nextRowError[here + ahead] += error;
+            const int wanted = std::clamp(colour[channel] * Unit + here[channel] + toNext[channel], 0, 255 * Unit);
+            // The same rounding as an undithered pixel, from the value nearest the wanted one
+            // (at most 255, as `wanted` is at most 255 units).
+            const unsigned rounded = static_cast<unsigned>(wanted + Unit / 2) / Unit;
+            value |= fields[channel][rounded];
+            const int error = (wanted - nearestWidened[channel][rounded] * Unit) / 16;
+            toNext[channel] = error * 7;
+            below[channel - ahead] += error * 3;
+            below[channel] += error * 5;
+            below[channel + ahead] += error;
         }
-        values[x] = pack(levels);
+        values[x] = value;
     }
 }
 

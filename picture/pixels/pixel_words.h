@@ -50,11 +50,10 @@ private:
     using Fields = std::array<std::uint32_t, 256>;
 
     Channels colourOf(const std::uint8_t* pixel) const;
-    Channels nearestLevels(const Channels& colour) const;
-    std::optional<Channels> exactLevels(const Channels& colour) const;
+    bool heldExactly(const Channels& colour) const;
+    std::uint32_t nearestValue(const Channels& colour) const;
     int levelAtOrBelow(int value, int channel) const;
     int orderedLevel(int value, int channel, int threshold) const;
-    std::uint32_t pack(const Channels& levels) const;
     void plainRow(const std::uint8_t* rgba, std::uint32_t* values) const;
     void orderedRow(const std::uint8_t* rgba, std::uint32_t* values) const;
     void diffuseRow(const std::uint8_t* rgba, std::uint32_t* values);
@@ -64,6 +63,7 @@ private:
     std::array<int, 3> highest;             // each channel's top level
     std::array<Levels, 3> nearest;          // each channel's undithered level
     std::array<std::array<int, 256>, 3> widened;   // each channel's level back in 0-255
+    std::array<std::array<int, 256>, 3> nearestWidened;   // each value's nearest level widened back
     std::array<Fields, 3> fields;           // nearest, shifted into place
     // Ordered: each Bayer cell's level of each channel's values, cell y * 8 + x.
     std::vector<std::array<Levels, 3>> orderedLevels;

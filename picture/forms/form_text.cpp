@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -19,8 +21,7 @@ constexpr auto HexPairs = [] {
 
 char* writeHexPair(char* at, std::uint8_t byte)
 {
-    at[0] = HexPairs[byte][0];
-    at[1] = HexPairs[byte][1];
+    std::memcpy(at, HexPairs[byte].data(), 2);   // one store of both digits
     return at + 2;
 }
 
@@ -48,25 +49,46 @@ void ArrayLines::addHex(std::string& out, unsigned value, int digits)
     }
 }
 
-void ArrayLines::addHexItems(std::string& out, std::string_view bytes, std::size_t itemBytes)
+namespace {
+
+// Items of `ItemBytes` each, so the compiler unrolls an item's digits into fixed stores.
+template <std::size_t ItemBytes>
+char* writeHexItems(char* at, const std::uint8_t* bytes, std::size_t items, int perLine, int& onLineKept)
 {
-    const std::size_t items = bytes.size() / itemBytes;
-    if (items == 0)
-        return;
-    // At most an indent of four, "0x", the digits and a comma an item, and a line end.
-    const std::size_t start = out.size();
-    out.resize(start + items * (itemBytes * 2 + 8));
-    char* at = out.data() + start;
-    const auto* byte = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    int onLine = onLineKept;   // a local the character stores cannot alias, so it stays in a register
     for (std::size_t item = 0; item < items; ++item) {
-        at = onLine == 0 ? std::copy_n("    0x", 6, at) : std::copy_n(" 0x", 3, at);
-        for (std::size_t k = 0; k < itemBytes; ++k)
-            at = writeHexPair(at, *byte++);
+        if (onLine == 0)
+            at = std::copy_n("   ", 3, at);   // with the space below, the line's indent of four
+        at = std::copy_n(" 0x", 3, at);
+        for (std::size_t k = 0; k < ItemBytes; ++k)
+            at = writeHexPair(at, *bytes++);
         *at++ = ',';
         if (++onLine == perLine) {
             *at++ = '\n';
             onLine = 0;
         }
+    }
+    onLineKept = onLine;
+    return at;
+}
+
+}  // namespace
+
+void ArrayLines::addHexItems(std::string& out, std::string_view bytes, std::size_t itemBytes)
+{
+    if (itemBytes == 0 || itemBytes > 4)
+        throw std::invalid_argument("no hex items of " + std::to_string(itemBytes) + " bytes");
+    const std::size_t items = bytes.size() / itemBytes;
+    // At most an indent of four, "0x", the digits and a comma an item, and a line end.
+    const std::size_t start = out.size();
+    out.resize(start + items * (itemBytes * 2 + 8));
+    char* at = out.data() + start;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    switch (itemBytes) {
+    case 1: at = writeHexItems<1>(at, data, items, perLine, onLine); break;
+    case 2: at = writeHexItems<2>(at, data, items, perLine, onLine); break;
+    case 3: at = writeHexItems<3>(at, data, items, perLine, onLine); break;
+    default: at = writeHexItems<4>(at, data, items, perLine, onLine); break;
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
 }

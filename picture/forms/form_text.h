@@ -30,7 +30,8 @@ public:
     explicit ArrayLines(int perLine) : perLine(perLine) {}
     void addHex(std::string& out, unsigned value, int digits);
     // Each `itemBytes` of `bytes` as one item, its bytes' hex digits in order (so 1F F8 is
-    // 0x1FF8); a size not a multiple of `itemBytes` leaves its last bytes out.
+    // 0x1FF8); a size not a multiple of `itemBytes` leaves its last bytes out. Items of 1 to
+    // 4 bytes; other sizes throw std::invalid_argument.
     void addHexItems(std::string& out, std::string_view bytes, std::size_t itemBytes);
     void finish(std::string& out);   // ends the last line
 

@@ -110,12 +110,17 @@ int RowConverter::orderedLevel(int value, int channel, int threshold) const
 void RowConverter::plainRow(const std::uint8_t* rgba, std::uint32_t* values) const
 {
     const bool composites = !choices.keepAlpha;
-    for (std::uint32_t x = 0; x < width; ++x) {
-        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
+    // Locals: a store through `values` could alias a member, which would be read again each pixel.
+    const std::size_t pixels = width;
+    const Fields& red = fields[0];
+    const Fields& green = fields[1];
+    const Fields& blue = fields[2];
+    for (std::size_t x = 0; x < pixels; ++x) {
+        const std::uint8_t* pixel = rgba + x * 4;
         if (composites && pixel[3] != 255) {
             values[x] = nearestValue(colourOf(pixel));
         } else {
-            values[x] = fields[0][pixel[0]] | fields[1][pixel[1]] | fields[2][pixel[2]];
+            values[x] = red[pixel[0]] | green[pixel[1]] | blue[pixel[2]];
         }
     }
 }

@@ -11,6 +11,11 @@ set(may_use_info                 colour palette platform/platform.h)
 # quorvel-image needs no X at all.
 set(may_use_convert              cli colour palette text platform/x11)
 set(may_use_picture              cli colour text)
+# quorvel-font writes its files, C names and glyph bits through quorvel-image's own code,
+# named file by file until that code has a folder of its own.
+set(may_use_font                 cli colour text picture/output/output_file.h picture/forms/form_writer.h picture/forms/form_text.h
+                                 picture/forms/c_forms.h picture/pixels/pixel_format.h picture/pixels/row_encoder.h picture/pixels/channel_levels.h
+                                 picture/output/png_writer.h picture/decode/picture_rows.h)
 set(may_use_cli                  "")
 set(may_use_colour               "")
 set(may_use_text                 "")
@@ -32,7 +37,7 @@ endfunction()
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-     "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/cli/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*"
+     "${SOURCE_DIR}/app/*.[hc]*" "${SOURCE_DIR}/cli/*.[hc]*" "${SOURCE_DIR}/convert/*.[hc]*" "${SOURCE_DIR}/picture/*.[hc]*" "${SOURCE_DIR}/font/*.[hc]*"
      "${SOURCE_DIR}/picker/*.[hc]*" "${SOURCE_DIR}/info/*.[hc]*" "${SOURCE_DIR}/colour/*.[hc]*"
      "${SOURCE_DIR}/palette/*.[hc]*" "${SOURCE_DIR}/text/*.[hc]*" "${SOURCE_DIR}/platform/*.[hc]*" "${SOURCE_DIR}/packaging/*.[hc]*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
@@ -46,7 +51,7 @@ foreach(source IN LISTS sources)
     if(used STREQUAL own OR NOT IS_DIRECTORY "${SOURCE_DIR}/${top}")
       continue()
     endif()
-    if(NOT used IN_LIST may_use_${own})
+    if(NOT used IN_LIST may_use_${own} AND NOT included IN_LIST may_use_${own})
       string(STRIP "${line}" line)
       list(APPEND violations "${source}: ${line} (${own} may not use ${used})")
     endif()

@@ -9,14 +9,9 @@
 
 namespace {
 
-std::string decimalTriple(const ColorReadout& readout)
+int truncatedWord16(const ReadoutNumbers& numbers)
 {
-    return decimalText(readout.red) + "," + decimalText(readout.green) + "," + decimalText(readout.blue);
-}
-
-int truncatedWord16(const ColorReadout& readout)
-{
-    return rgb565Word(makeColor24(readout.red, readout.green, readout.blue), WordRounding::Truncate);
+    return rgb565Word(makeColor24(numbers.red, numbers.green, numbers.blue), WordRounding::Truncate);
 }
 
 // For panels wired blue-green-red: red and blue change places, 0xF800 (red) -> 0x001F.
@@ -33,49 +28,54 @@ int swappedWord16(int word)
 
 }  // namespace
 
-std::string formatText(OutputFormat format, const ColorReadout& readout, std::string_view templateText)
+std::string_view formatTemplate(OutputFormat format)
 {
     switch (format) {
-    case OutputFormat::Rgb: return decimalTriple(readout);
-    case OutputFormat::Rgb16bit: return decimalText(readout.rgByte) + "," + decimalText(readout.gbByte);
-    case OutputFormat::Word16: return decimalText(readout.word16);
-    case OutputFormat::Hex: return readout.hex6;
-    case OutputFormat::HexHash: return "#" + readout.hex6;
-    case OutputFormat::TftMe: return "TFT_RGBToColor16bit(" + decimalTriple(readout) + ")";
-    case OutputFormat::YourString: return expandTemplate(templateText, readout);
+    case OutputFormat::Rgb: return "[R],[G],[B]";
+    case OutputFormat::Rgb16bit: return "[RG16],[GB16]";
+    case OutputFormat::Word16: return "[16bW]";
+    case OutputFormat::Hex: return "[H-R][H-G][H-B]";
+    case OutputFormat::HexHash: return "#[H-R][H-G][H-B]";
+    case OutputFormat::TftMe: return "TFT_RGBToColor16bit([R],[G],[B])";
+    case OutputFormat::YourString: break;
     }
     return {};
+}
+
+std::string formatText(OutputFormat format, const ColorReadout& readout, std::string_view templateText)
+{
+    return expandTemplate(format == OutputFormat::YourString ? templateText : formatTemplate(format), readout);
 }
 
 namespace {
 
 // The order matters: a replacement can complete a later wildcard with the text around it.
-// A value is made only when its wildcard occurs, straight into the text being built.
-using Value = void (*)(std::string&, const ColorReadout&);
+// A value is made only when its wildcard occurs, written straight where it goes in the text.
+using Value = char* (*)(char*, const ReadoutNumbers&);
 constexpr std::array<std::pair<std::string_view, Value>, 22> Steps{{
-    {"[R]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.red); }},
-    {"[G]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.green); }},
-    {"[B]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.blue); }},
-    {"[RG16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.rgByte); }},
-    {"[GB16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.gbByte); }},
-    {"[16bW]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, r.word16); }},
-    {"[H-R]", [](std::string& text, const ColorReadout& r) { text += r.hexRed; }},
-    {"[H-G]", [](std::string& text, const ColorReadout& r) { text += r.hexGreen; }},
-    {"[H-B]", [](std::string& text, const ColorReadout& r) { text += r.hexBlue; }},
-    {"[H-16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.word16, 4); }},
-    {"[H-RG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.rgByte, 2); }},
-    {"[H-GB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, r.gbByte, 2); }},
-    {"[H-16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(r.word16), 4); }},
-    {"[H-BGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(r.word16), 4); }},
-    {"[H-T16bW]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r), 4); }},
+    {"[R]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.red); }},
+    {"[G]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.green); }},
+    {"[B]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.blue); }},
+    {"[RG16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.rgByte); }},
+    {"[GB16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.gbByte); }},
+    {"[16bW]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, r.word16); }},
+    {"[H-R]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.red, 2); }},
+    {"[H-G]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.green, 2); }},
+    {"[H-B]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.blue, 2); }},
+    {"[H-16bW]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.word16, 4); }},
+    {"[H-RG16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.rgByte, 2); }},
+    {"[H-GB16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, r.gbByte, 2); }},
+    {"[H-16bS]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, swappedWord16(r.word16), 4); }},
+    {"[H-BGR16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, bgrWord16(r.word16), 4); }},
+    {"[H-T16bW]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r), 4); }},
     // The truncated twins of the rounded word's other forms, as the display libraries make them.
-    {"[T16bW]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r)); }},
-    {"[TRG16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r) >> 8); }},
-    {"[TGB16]", [](std::string& text, const ColorReadout& r) { appendDecimalText(text, truncatedWord16(r) & 0xFF); }},
-    {"[H-TRG16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r) >> 8, 2); }},
-    {"[H-TGB16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, truncatedWord16(r) & 0xFF, 2); }},
-    {"[H-T16bS]", [](std::string& text, const ColorReadout& r) { appendHexText(text, swappedWord16(truncatedWord16(r)), 4); }},
-    {"[H-TBGR16]", [](std::string& text, const ColorReadout& r) { appendHexText(text, bgrWord16(truncatedWord16(r)), 4); }},
+    {"[T16bW]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r)); }},
+    {"[TRG16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r) >> 8); }},
+    {"[TGB16]", [](char* at, const ReadoutNumbers& r) { return writeDecimalText(at, truncatedWord16(r) & 0xFF); }},
+    {"[H-TRG16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r) >> 8, 2); }},
+    {"[H-TGB16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, truncatedWord16(r) & 0xFF, 2); }},
+    {"[H-T16bS]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, swappedWord16(truncatedWord16(r)), 4); }},
+    {"[H-TBGR16]", [](char* at, const ReadoutNumbers& r) { return writeHexText(at, bgrWord16(truncatedWord16(r)), 4); }},
 }};
 
 // Each wildcard opens with its only '[' and ends with its only ']', and no value holds a
@@ -105,7 +105,7 @@ bool canFormWildcards(std::string_view text)
 
 // The steps one after another. Only the places where a '[' still stands are looked
 // at, left to right, which finds what replaceAll's scan would without scanning once per step.
-std::string expandStepByStep(std::string_view templateText, const ColorReadout& readout)
+std::string expandStepByStep(std::string_view templateText, const ReadoutNumbers& numbers)
 {
     std::string text(templateText);
     std::vector<std::size_t> openings;
@@ -116,8 +116,8 @@ std::string expandStepByStep(std::string_view templateText, const ColorReadout& 
         const auto matches = [&text, wildcard = wildcard](std::size_t at) { return matchesAt(text, at, wildcard); };
         if (std::none_of(openings.begin(), openings.end(), matches))
             continue;
-        std::string replacement;
-        value(replacement, readout);
+        char written[std::max(LongestDecimalText, LongestHexText)];
+        const std::string replacement(written, value(written, numbers));
         result.clear();
         std::size_t copied = 0;
         std::size_t kept = 0;
@@ -161,18 +161,19 @@ void forEachPiece(std::string_view text, Piece&& piece)
 
 std::string expandTemplate(std::string_view templateText, const ColorReadout& readout)
 {
+    const ReadoutNumbers numbers = numbersOf(readout);
     if (canFormWildcards(templateText))
-        return expandStepByStep(templateText, readout);
+        return expandStepByStep(templateText, numbers);
     // Used once, the template is expanded as it is read: a huge one is taken apart nowhere.
-    // No value is longer than its wildcard ("[R]" gives at most "255", "[16bW]" "65535"),
-    // so the template's length is room enough.
-    std::string text;
-    text.reserve(templateText.size());
+    // Room enough: no value is longer than its wildcard ("[R]" gives at most "255", "[16bW]" "65535").
+    std::string text(templateText.size(), '\0');
+    char* end = text.data();
     forEachPiece(templateText, [&](std::size_t start, std::size_t length, int step) {
-        text.append(templateText.data() + start, length);
+        end = std::copy_n(templateText.data() + start, length, end);
         if (step >= 0)
-            Steps[step].second(text, readout);
+            end = Steps[step].second(end, numbers);
     });
+    text.resize(static_cast<std::size_t>(end - text.data()));
     return text;
 }
 
@@ -192,18 +193,18 @@ PreparedTemplate::PreparedTemplate(std::string_view text) : templateText(text), 
         });
 }
 
-void PreparedTemplate::expandInto(std::string& text, const ColorReadout& readout) const
+char* PreparedTemplate::expandAt(char* at, const ReadoutNumbers& numbers) const
 {
     if (formsWildcards) {
-        text += expandStepByStep(templateText, readout);
-        return;
+        const std::string text = expandStepByStep(templateText, numbers);
+        return std::copy(text.begin(), text.end(), at);
     }
-    text.reserve(text.size() + templateText.size());
     for (const Piece& piece : pieces) {
-        text.append(templateText.data() + piece.start, piece.length);
+        at = std::copy_n(templateText.data() + piece.start, piece.length, at);
         if (piece.step >= 0)
-            Steps[piece.step].second(text, readout);
+            at = Steps[piece.step].second(at, numbers);
     }
+    return at;
 }
 
 std::string replaceAll(std::string_view text, std::string_view wildcard, std::string_view replacement)

@@ -13,6 +13,9 @@ enum class OutputFormat { Rgb, Rgb16bit, Word16, Hex, HexHash, TftMe, YourString
 inline constexpr std::string_view InitialTemplate =
     "Your string [R] [G] [B] - [RG16] [GB16] - [16bW] - [H-R] [H-G] [H-B]";
 
+// The template each fixed format is: "[R],[G],[B]" for Rgb; empty for YourString.
+std::string_view formatTemplate(OutputFormat format);
+
 // `templateText` is only read for OutputFormat::YourString.
 std::string formatText(OutputFormat format, const ColorReadout& readout, std::string_view templateText);
 
@@ -27,8 +30,11 @@ std::string expandTemplate(std::string_view templateText, const ColorReadout& re
 class PreparedTemplate {
 public:
     explicit PreparedTemplate(std::string_view templateText);
-    // Appends the expansion for `readout` to `text`.
-    void expandInto(std::string& text, const ColorReadout& readout) const;
+    // Writes the expansion for the colour of `numbers` at `at`, which has room for
+    // longestExpansion() bytes; returns where it ends.
+    char* expandAt(char* at, const ReadoutNumbers& numbers) const;
+    // No value is longer than its wildcard: the template's own length.
+    std::size_t longestExpansion() const { return templateText.size(); }
 
 private:
     struct Piece {

@@ -67,37 +67,52 @@ bool templateNeedsIdentifiers(const OutputChoice& choice)
     return choice.style == OutputStyle::Template && choice.templateText.find(IdentifierWildcard) != std::string::npos;
 }
 
+namespace {
+
+std::string_view chosenTemplate(const OutputChoice& choice)
+{
+    switch (choice.style) {
+    case OutputStyle::Readout: break;
+    case OutputStyle::Format: return formatTemplate(choice.format);
+    case OutputStyle::Template: return choice.templateText;
+    }
+    return {};
+}
+
+}  // namespace
+
+ColourWriter::ColourWriter(const OutputChoice& choice, OutputStream& out)
+    : choice(choice), out(out), outputTemplate(chosenTemplate(choice)), identifiers(templateNeedsIdentifiers(choice))
+{
+}
+
 void ColourWriter::write(Color24 colour, const ColourOrigin& origin)
 {
-    if (choice.style != OutputStyle::Template || templateNames) {
-        write(colour, origin, choice.templateText);
+    if (choice.style != OutputStyle::Readout) {
+        writeLine(outputTemplate, colour, origin);
         return;
     }
-    const ColorReadout readout = computeReadout(colour);
-    out.writeWith([&](std::string& text) {
-        preparedTemplate.expandInto(text, readout);
-        text += '\n';
-    });
+    if (count > 0)
+        out.write("\n");
+    out.write(readoutText(colour, origin));
     ++count;
 }
 
 void ColourWriter::write(Color24 colour, const ColourOrigin& origin, std::string_view templateText)
 {
-    switch (choice.style) {
-    case OutputStyle::Readout:
-        if (count > 0)
-            out.write("\n");
-        out.write(readoutText(colour, origin));
-        break;
-    case OutputStyle::Format:
-        out.write(formatText(choice.format, computeReadout(colour), {}).append(1, '\n'));
-        break;
-    case OutputStyle::Template:
-        out.write(expandTemplate(replaceAll(replaceAll(templateText, NameWildcard, origin.name), IdentifierWildcard,
-                                            origin.identifier),
-                                 computeReadout(colour))
-                      .append(1, '\n'));
-        break;
-    }
+    if (choice.style == OutputStyle::Template)
+        writeLine(OutputTemplate(templateText), colour, origin);
+    else
+        write(colour, origin);
+}
+
+void ColourWriter::writeLine(const OutputTemplate& line, Color24 colour, const ColourOrigin& origin)
+{
+    const ReadoutNumbers numbers = computeReadoutNumbers(colour);
+    out.writeInPlace(line.longestExpansion(origin.name.size(), origin.identifier.size()) + 1, [&](char* at) {
+        at = line.expandAt(at, numbers, origin.name, origin.identifier);
+        *at = '\n';
+        return at + 1;
+    });
     ++count;
 }

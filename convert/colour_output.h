@@ -1,10 +1,12 @@
 // The text each colour becomes: a labelled readout of its values (the default), one of the
-// picker's clipboard formats, or a template. Every value is made by the picker's own
-// formatText and expandTemplate, so both programs give the same text to the character.
+// picker's clipboard formats, or a template. A format is written as the template it is
+// (formatTemplate), every value by the picker's own wildcard steps, so both programs give
+// the same text to the character.
 #pragma once
 
 #include "colour/formats.h"
 #include "convert/output_stream.h"
+#include "convert/output_template.h"
 
 #include <string>
 #include <string_view>
@@ -27,11 +29,6 @@ struct ColourOrigin {
     std::string_view identifier = {};
 };
 
-// The command's own wildcards, replaced before the colour's: the name a line gives its
-// colour, as written and as a C identifier.
-inline constexpr std::string_view NameWildcard = "[NAME]";
-inline constexpr std::string_view IdentifierWildcard = "[C-NAME]";
-
 // The chosen output holds [C-NAME], so that every colour needs a name that gives a C identifier.
 bool templateNeedsIdentifiers(const OutputChoice& choice);
 
@@ -43,12 +40,7 @@ std::string readoutText(Color24 colour, const ColourOrigin& origin);
 // separated by one blank line.
 class ColourWriter {
 public:
-    ColourWriter(const OutputChoice& choice, OutputStream& out)
-        : choice(choice), out(out), preparedTemplate(choice.templateText),
-          identifiers(templateNeedsIdentifiers(choice)),
-          templateNames(choice.templateText.find(NameWildcard) != std::string::npos || identifiers)
-    {
-    }
+    ColourWriter(const OutputChoice& choice, OutputStream& out);
 
     void write(Color24 colour, const ColourOrigin& origin);
     // With `templateText` in place of the chosen template ([NAME] and [C-NAME] still to replace).
@@ -57,10 +49,11 @@ public:
     bool needsIdentifiers() const { return identifiers; }
 
 private:
+    void writeLine(const OutputTemplate& line, Color24 colour, const ColourOrigin& origin);
+
     const OutputChoice& choice;
     OutputStream& out;
-    PreparedTemplate preparedTemplate;   // the chosen one, taken apart once for all colours
-    bool identifiers;                    // the chosen one holds [C-NAME]
-    bool templateNames;                  // the chosen one holds [NAME] or [C-NAME]
+    OutputTemplate outputTemplate;   // the chosen format or template, taken apart once for all colours
+    bool identifiers;                // the chosen one holds [C-NAME]
     std::size_t count = 0;
 };

@@ -48,13 +48,15 @@ bool endsTheColour(std::string_view rest)
     return rest.empty() || isComment(rest);
 }
 
-ColourInput readColour(std::string_view text)
+// `colour` is parseColourInput's reading of `text`.
+ColourInput allowingAComment(std::string_view text, ColourInput colour)
 {
-    ColourInput colour = parseColourInput(text);
     if (colour.problem == InputProblem::LeftOver && endsTheColour(trimBlanks(trimBlanks(text).substr(colour.read))))
         colour.problem = InputProblem::None;
     return colour;
 }
+
+ColourInput readColour(std::string_view text) { return allowingAComment(text, parseColourInput(text)); }
 
 }  // namespace
 
@@ -69,9 +71,11 @@ bool isComment(std::string_view text)
            (word.empty() || !std::all_of(word.begin(), word.end(), isHexDigit));
 }
 
-LineInput readLineInput(std::string_view text)
+LineInput readLineInput(std::string_view text) { return readLineInput(text, parseColourInput(text)); }
+
+LineInput readLineInput(std::string_view text, const ColourInput& wholeText)
 {
-    const ColourInput whole = readColour(text);
+    const ColourInput whole = allowingAComment(text, wholeText);
     if (whole.accepted())
         return {whole, {}, text};
     const LeadingName leading = leadingName(text);

@@ -17,6 +17,8 @@ struct LineInput {
 
 // `text` comes without the blanks around it; the views point into it.
 LineInput readLineInput(std::string_view text);
+// The same, with `wholeText`, parseColourInput's reading of all of `text`, already made.
+LineInput readLineInput(std::string_view text, const ColourInput& wholeText);
 
 // "// brand", "/* brand */", "# ACME palette", "#", "#ACME"; never "#FF0000", nor a mistyped
 // colour such as "#12345G": after '#' a word with a decimal digit, or of hex digits only, is

@@ -1,33 +1,46 @@
 #include "convert/output_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
-OutputStream::OutputStream(int descriptor) : descriptor(descriptor)
+OutputStream::OutputStream(int descriptor) : descriptor(descriptor), buffer(BufferSize)
 {
-    buffer.reserve(BufferSize);
 }
 
 void OutputStream::write(std::string_view text)
 {
     if (keeping)
         kept.append(text);
-    if (buffer.size() + text.size() > BufferSize)
+    if (text.size() >= BufferSize) {   // larger than the buffer: out in one go
         flush();
-    if (text.size() >= BufferSize) {
-        buffer = text;   // larger than the buffer: out in one go
-        flush();
+        writeOut(text);
         return;
     }
-    buffer.append(text);
+    used = static_cast<std::size_t>(std::copy(text.begin(), text.end(), room(text.size())) - buffer.data());
+}
+
+char* OutputStream::room(std::size_t length)
+{
+    if (used + length > buffer.size())
+        flush();
+    if (length > buffer.size())
+        buffer.resize(length);
+    return buffer.data() + used;
 }
 
 void OutputStream::flush()
 {
+    writeOut({buffer.data(), used});
+    used = 0;
+}
+
+void OutputStream::writeOut(std::string_view text)
+{
     std::size_t written = 0;
-    while (writeError == 0 && written < buffer.size()) {
-        const ssize_t count = ::write(descriptor, buffer.data() + written, buffer.size() - written);
+    while (writeError == 0 && written < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
         if (count >= 0) {
             written += static_cast<std::size_t>(count);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {   // an output left non-blocking
@@ -37,5 +50,4 @@ void OutputStream::flush()
             writeError = errno;
         }
     }
-    buffer.clear();
 }

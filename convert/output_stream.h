@@ -5,22 +5,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class OutputStream {
 public:
     explicit OutputStream(int descriptor);
 
     void write(std::string_view text);
-    // Writes what `fill` appends to the string it is given, without a copy in between.
+    // Writes what `fill` writes at the pointer it is given, at most `longest` bytes, straight
+    // into the buffer; `fill` returns where its text ends.
     template <typename Fill>
-    void writeWith(Fill&& fill)
+    void writeInPlace(std::size_t longest, Fill&& fill)
     {
-        const std::size_t start = buffer.size();
-        fill(buffer);
+        char* const start = room(longest);
+        char* const end = fill(start);
         if (keeping)
-            kept.append(buffer, start);
-        if (buffer.size() >= BufferSize)
-            flush();
+            kept.append(start, end);
+        used = static_cast<std::size_t>(end - buffer.data());
     }
     void flush();
     int error() const { return writeError; }   // errno of the failed write, or 0
@@ -32,8 +33,13 @@ public:
 private:
     static constexpr std::size_t BufferSize = 64 * 1024;
 
+    // Where `length` more bytes fit, after writing out what is buffered if they would not.
+    char* room(std::size_t length);
+    void writeOut(std::string_view text);
+
     int descriptor;
-    std::string buffer;
+    std::vector<char> buffer;   // grows only for a text longer than BufferSize
+    std::size_t used = 0;
     int writeError = 0;
     bool keeping = false;
     std::string kept;

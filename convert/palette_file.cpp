@@ -50,7 +50,12 @@ std::optional<LineInput> readGimpColour(std::string_view text)
 
 std::optional<LineInput> PaletteFile::read(std::string_view text)
 {
+    // Most lines of a long list are a colour alone, which none of the file's other forms is
+    // (a GIMP line's channels stand apart by blanks only): read once, looked at no further.
+    const ColourInput whole = parseColourInput(text);
     const bool first = std::exchange(firstLine, false);
+    if (whole.accepted())
+        return LineInput{whole, {}, text};
     if (first && text == "GIMP Palette") {
         gimp = true;
         return std::nullopt;
@@ -60,7 +65,7 @@ std::optional<LineInput> PaletteFile::read(std::string_view text)
     if (gimp)
         if (std::optional<LineInput> channels = readGimpColour(text))
             return channels;
-    const LineInput input = readLineInput(text);
+    const LineInput input = readLineInput(text, whole);
     // None of these reads as a colour, so a line of colours is never looked at for them.
     if (!input.colour.accepted() && (isComment(text) || (!gimp && isCssRuleLine(text))))
         return std::nullopt;

@@ -6,7 +6,8 @@
 #include "colour/colour_input.h"
 #include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
-#include "picture/output/raw_words.h"
+#include "picture/output/raw_dump.h"
+#include "picture/picture_pool.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,7 +31,8 @@ const std::map<std::string, Dithering> DitheringNames = {
     {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
 
 constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
-                              "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n";
+                              "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n"
+                              "       quorvel-image --raw-in WxH --contact-sheet FILE.png RAW\n";
 
 constexpr const char* Description =
     "Converts pictures (PNG, JPEG, GIF, WebP) into the RGB565 data a TFT or OLED display\n"
@@ -157,15 +159,23 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_option("--max-pixels", options.choices.maxPixels, "Refuse a picture of more pixels than N, or that needs more than 8N bytes at once (default 2^26)")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
+    app.add_option("--jobs", options.workers,
+                   "Convert N pictures at once (default: one for each CPU this may use; 1: one after another)")
+        ->option_text("N")
+        ->check(CLI::Range(1u, MostJobs));
     app.add_flag("--frames", options.choices.allFrames,
                  "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
-    std::string rawSize;
-    app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
+    std::string rawSize, contactSheet;
+    CLI::Option* rawOption = app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
+    app.add_option("--contact-sheet", contactSheet,
+                   "With --raw-in: write FILE.png, the dump drawn in every layout its size allows, each labelled")
+        ->option_text("FILE.png")
+        ->needs(rawOption);
     app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
@@ -207,6 +217,14 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     const bool lvgl9 = options.choices.form == OutputForm::Lvgl9 || options.choices.form == OutputForm::Lvgl9Bin;
     if (lvgl9 && options.choices.swapBytes && colour.keepAlpha)
         return usageError("--alpha --swap: LVGL 9 has RGB565_SWAPPED but no swapped RGB565A8; drop one of them");
+    if (!contactSheet.empty()) {
+        if (!output.empty())
+            return usageError("--contact-sheet is the output: drop -o");
+        if (pictures.size() > 1)
+            return usageError("--contact-sheet draws one dump, and there are " + std::to_string(pictures.size()));
+        output = contactSheet;
+        options.contactSheet = true;
+    }
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())

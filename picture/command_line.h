@@ -22,8 +22,10 @@ struct ImageOptions {
     std::string depfile;       // with --depfile: where the outputs' dependencies are written
     std::string preview;       // a PNG of what the panel shows, for one picture
     PictureShape rawIn;        // with a size: the inputs are raw words, the outputs PNGs
+    bool contactSheet = false; // with rawIn: the output shows the dump in every layout its size allows
     ConversionChoices choices;
     std::string optionsText;   // the options that shape the words, for the output's comment
+    unsigned workers = 0;      // --jobs: pictures converted at once; 0 for one each usable CPU
 };
 
 using ImageCommandLine = ParsedCommandLine<ImageOptions>;

@@ -1,14 +1,16 @@
 // quorvel-image: pictures into the RGB565 data a display takes. The story: read the command
 // line, refuse outputs that would destroy one of the run's files, make the outputs' folder,
-// convert each picture into its own output (a refused one is reported and the others still
-// go through) or all into one file, write the depfile, and end with a status that says
-// whether all of them went through.
+// convert the pictures on as many threads as --jobs says, each into its own output (a
+// refused one is reported and the others still go through) or all into one file, their
+// messages and outputs in command-line order, write the depfile, and end with a status that
+// says whether all of them went through.
 #include "picture/command_line.h"
 #include "picture/forms/form_traits.h"
 #include "picture/output/depfile.h"
 #include "picture/output/output_clash.h"
 #include "picture/output/output_file.h"
-#include "picture/output/raw_words.h"
+#include "picture/output/raw_dump.h"
+#include "picture/picture_pool.h"
 #include "text/terminal_text.h"
 
 #include <cerrno>
@@ -27,10 +29,30 @@ constexpr int ExitFailure = 1;   // a picture refused or its output not written
 constexpr int ExitUsage = 2;     // also an output that would write over one of the run's files
 
 // Messages quote file names and what was typed: a terminal must show them, not act on them.
+std::string messageLine(const std::string& problem)
+{
+    return std::string(ImageCommandName) + ": " + escapedForTerminal(problem).text + '\n';
+}
+
 void complain(const std::string& problem)
 {
-    std::cerr << ImageCommandName << ": " << escapedForTerminal(problem).text << '\n';
+    std::cerr << messageLine(problem);
 }
+
+// A picture's messages, held until every earlier picture's are out.
+struct Messages {
+    std::string text;
+    void operator()(const std::string& problem) { text += messageLine(problem); }
+};
+
+// What one picture's conversion leaves for its turn: its messages, and its output still to
+// be put in place, or its text for the file holding all the pictures.
+struct PictureOutcome {
+    bool converted = false;
+    Messages messages;
+    std::unique_ptr<OutputFile> output;
+    std::string text;
+};
 
 std::string hexWord(int word)
 {
@@ -49,6 +71,8 @@ std::string rawFramesNote(const std::vector<std::uint32_t>& frameTimes)
     return note + " ms";
 }
 
+constexpr std::size_t ReadBufferSize = 64 * 1024;
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -60,7 +84,8 @@ std::string fileName(const std::string& path)
 }
 
 // Puts the output in place, or reports why it could not be; `input` names it in the message.
-bool commitOutput(const std::string& input, OutputFile& output)
+template <typename Complain>
+bool commitOutput(const std::string& input, OutputFile& output, Complain&& complain)
 {
     if (std::string problem = output.commit(); !problem.empty()) {
         complain(input + ": " + problem);
@@ -69,22 +94,34 @@ bool commitOutput(const std::string& input, OutputFile& output)
     return true;
 }
 
-// Converts one picture into `output`, which the caller commits; false, having said why, when
+bool commitOutput(const std::string& input, OutputFile& output)
+{
+    return commitOutput(input, output, complain);
+}
+
+// Converts one picture into `toOutput`, which the caller commits; false, having said why, when
 // the picture is refused.
-bool convertInto(const PictureJob& job, const ImageOptions& options, OutputFile& output)
+bool convertInto(const PictureJob& job, const ImageOptions& options, const ByteOutput& toOutput, Messages& complain)
 {
     // "-" is standard input, which stays open.
     const bool fromInput = job.input == StandardInputName;
+    // A buffer of our own, set before the first read: stdio would otherwise ask the file's
+    // size of block (one fstat more for each picture) to make one.
+    std::vector<char> readBuffer(fromInput ? 0 : ReadBufferSize);
     const std::unique_ptr<std::FILE, FileCloser> opened(fromInput ? nullptr : std::fopen(job.input.c_str(), "rbe"));
     if (!fromInput && !opened) {
         complain(job.input + ": cannot be opened: " + std::strerror(errno));
         return false;
     }
+    if (opened)
+        std::setvbuf(opened.get(), readBuffer.data(), _IOFBF, readBuffer.size());
     std::FILE* const picture = fromInput ? stdin : opened.get();
-    const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
     if (options.rawIn.width != 0) {
-        const RawConversion raw = convertRawToPng(picture, options.rawIn, options.choices.swapBytes,
-                                                  options.choices.colour.blueFirst, toOutput);
+        const RawConversion raw =
+            options.contactSheet
+                ? drawRawContactSheet(picture, options.rawIn, options.choices.maxPixels, toOutput)
+                : convertRawToPng(picture, options.rawIn, rawWordsFormat(options.choices.swapBytes),
+                                  {.palette = {}, .blueFirst = options.choices.colour.blueFirst}, toOutput);
         if (!raw.warning.empty())
             complain("warning: " + job.input + ": " + raw.warning);
         if (!raw.problem.empty())
@@ -116,22 +153,23 @@ bool convertInto(const PictureJob& job, const ImageOptions& options, OutputFile&
         complain("warning: " + job.input + ": " + warning);
     if (options.choices.form == OutputForm::Raw && result.frameTimes.size() > 1)
         complain("warning: " + job.input + ": " + rawFramesNote(result.frameTimes));
-    return options.preview.empty() || commitOutput(job.input, preview);
+    return options.preview.empty() || commitOutput(job.input, preview, complain);
 }
 
 // A picture whose conversion runs out of memory is refused, and the others still go through;
 // the caller drops its output, never committed.
-bool convertWithinMemory(const PictureJob& job, const ImageOptions& options, OutputFile& output)
+bool convertWithinMemory(const PictureJob& job, const ImageOptions& options, const ByteOutput& toOutput, Messages& complain)
 {
     try {
-        return convertInto(job, options, output);
+        return convertInto(job, options, toOutput, complain);
     } catch (const std::bad_alloc&) {
         complain(job.input + ": cannot be converted: out of memory");
         return false;
     }
 }
 
-bool openOutput(const std::string& input, const std::string& path, OutputFile& output)
+template <typename Complain>
+bool openOutput(const std::string& input, const std::string& path, OutputFile& output, Complain&& complain)
 {
     if (path.empty())
         return true;
@@ -142,16 +180,52 @@ bool openOutput(const std::string& input, const std::string& path, OutputFile& o
     return true;
 }
 
-bool convertJob(const PictureJob& job, const ImageOptions& options)
+bool openOutput(const std::string& input, const std::string& path, OutputFile& output)
 {
-    OutputFile output;
-    if (!openOutput(job.input, job.output, output))
-        return false;
-    if (!convertWithinMemory(job, options, output)) {
+    return openOutput(input, path, output, complain);
+}
+
+// On a worker: the picture into its own output, put in place at its turn.
+PictureOutcome convertJob(const PictureJob& job, const ImageOptions& options)
+{
+    PictureOutcome outcome;
+    outcome.output = std::make_unique<OutputFile>();
+    OutputFile& output = *outcome.output;
+    const ByteOutput toOutput = [&](std::string_view bytes) { output.write(bytes); };
+    outcome.converted = openOutput(job.input, job.output, output, outcome.messages) &&
+                        convertWithinMemory(job, options, toOutput, outcome.messages);
+    if (!outcome.converted)
         output.discard();
-        return false;
-    }
-    return commitOutput(job.input, output);
+    return outcome;
+}
+
+// On a worker: the picture's text for the file holding them all, or, with no other worker
+// to wait for, straight into `file` as it grows.
+PictureOutcome convertToText(const PictureJob& job, const ImageOptions& options, OutputFile* file)
+{
+    PictureOutcome outcome;
+    const ByteOutput toText = [&](std::string_view bytes) { outcome.text += bytes; };
+    const ByteOutput toFile = [&](std::string_view bytes) { file->write(bytes); };
+    outcome.converted = convertWithinMemory(job, options, file != nullptr ? toFile : toText, outcome.messages);
+    return outcome;
+}
+
+unsigned workersFor(const ImageOptions& options)
+{
+    return options.workers != 0 ? options.workers : usableProcessors();
+}
+
+bool convertEachIntoItsOwn(const ImageOptions& options)
+{
+    bool allConverted = true;
+    runInOrder<PictureOutcome>(
+        options.jobs.size(), workersFor(options),
+        [&](std::size_t index) { return convertJob(options.jobs[index], options); },
+        [&](std::size_t index, PictureOutcome& outcome) {
+            std::cerr << outcome.messages.text;
+            allConverted = outcome.converted && commitOutput(options.jobs[index].input, *outcome.output) && allConverted;
+        });
+    return allConverted;
 }
 
 // Several pictures into one file, then their table: all of them, or, when one is refused, no file.
@@ -162,11 +236,21 @@ bool convertIntoOneFile(const ImageOptions& options)
     if (!openOutput(path, path, output))
         return false;
     bool allConverted = true;
+    const unsigned workers = workersFor(options);
+    OutputFile* const straightInto = workers == 1 ? &output : nullptr;
+    runInOrder<PictureOutcome>(
+        options.jobs.size(), workers,
+        [&](std::size_t index) { return convertToText(options.jobs[index], options, straightInto); },
+        [&](std::size_t, PictureOutcome& outcome) {
+            std::cerr << outcome.messages.text;
+            allConverted = outcome.converted && allConverted;
+            // Once one is refused the file is dropped: the others' text need not go into it.
+            if (allConverted)
+                output.write(outcome.text);
+        });
     std::vector<std::string> names;
-    for (const PictureJob& job : options.jobs) {
-        allConverted = convertWithinMemory(job, options, output) && allConverted;
+    for (const PictureJob& job : options.jobs)
         names.push_back(job.name);
-    }
     if (!allConverted) {
         output.discard();
         complain(path + ": not written, as not every picture for it was converted");
@@ -227,13 +311,8 @@ int main(int argc, char* argv[])
             complain(problem);
             return ExitFailure;
         }
-    removeUnfinishedOutputOnSignals();
-    bool allConverted = true;
-    if (!options.tableName.empty())
-        allConverted = convertIntoOneFile(options);
-    else
-        for (const PictureJob& job : options.jobs)
-            allConverted = convertJob(job, options) && allConverted;
+    prepareOutputFiles();
+    bool allConverted = options.tableName.empty() ? convertEachIntoItsOwn(options) : convertIntoOneFile(options);
     if (allConverted && !options.depfile.empty())
         allConverted = writeDepfile(options);
     return allConverted ? ExitSuccess : ExitFailure;

@@ -2,7 +2,8 @@
 
 #include "picture/decode/picture_decoder.h"
 #include "picture/forms/form_traits.h"
-#include "picture/output/png_writer.h"
+#include "picture/output/stride_preview.h"
+#include "picture/pixels/format_warnings.h"
 #include "picture/pixels/stride_packer.h"
 
 #include <memory>
@@ -37,10 +38,8 @@ public:
         writer->setPieceDone([this] { handOutWhenLarge(); });
         packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
         writer->begin(text);
-        if (preview != nullptr) {
-            previewWriter = std::make_unique<PngRowWriter>(shape, *preview);
-            previewRow.resize(std::size_t{shape.width} * 4);
-        }
+        if (preview != nullptr)
+            previewWriter = std::make_unique<StridePreview>(description.format, shape, previewChoices(), *preview);
     }
 
     // Each frame is dithered afresh, as its own picture, and starts a new page.
@@ -62,10 +61,8 @@ public:
             return;
         std::uint32_t* values = packer->nextValues();
         converter->convert(rgba, values, packer->nextAlpha());
-        if (previewWriter)
-            addPreviewRow(rgba, values);
         if (packer->rowDone())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
         handOutWhenLarge();
     }
 
@@ -78,6 +75,8 @@ public:
             writer->setFrameTimes(frameTimes);
         writer->end(text);
         warnings = writer->warnings();
+        const std::vector<std::string> layout = layoutWarnings(description.format, description.shape);
+        warnings.insert(warnings.end(), layout.begin(), layout.end());
         handOut();
         if (previewWriter)
             if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())
@@ -94,19 +93,22 @@ private:
     void finishStrides()
     {
         if (packer->finish())
-            writer->stride(packer->packed(), packer->alpha(), text);
+            handStride();
     }
 
-    void addPreviewRow(const std::uint8_t* rgba, const std::uint32_t* values)
+    void handStride()
     {
-        const ColourChoices& colour = choices.colour;
-        const int keyWord = colour.key ? pixelWord(*colour.key, colour.rounding, colour.blueFirst) : -1;
-        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
-            const auto word = static_cast<std::uint16_t>(values[x]);
-            const std::uint8_t shownAlpha = colour.keepAlpha ? rgba[x * 4 + 3] : word == keyWord ? 0 : 255;
-            widenWord(word, colour.blueFirst, shownAlpha, previewRow.data() + std::size_t{x} * 4);
-        }
-        previewWriter->row(previewRow.data());
+        writer->stride(packer->packed(), packer->alpha(), text);
+        if (previewWriter)
+            previewWriter->stride(packer->packed(), packer->alpha());
+    }
+
+    PreviewChoices previewChoices() const
+    {
+        PreviewChoices shown;
+        shown.colours.blueFirst = choices.colour.blueFirst;
+        shown.keyValue = description.keyWord;
+        return shown;
     }
 
     // The text goes out in pieces of at least HandOutSize: few writes, and little held.
@@ -125,8 +127,7 @@ private:
     const ConversionChoices& choices;
     const ByteOutput& output;
     const ByteOutput* preview;
-    std::unique_ptr<PngRowWriter> previewWriter;
-    std::vector<std::uint8_t> previewRow;
+    std::unique_ptr<StridePreview> previewWriter;
     OutputDescription description;
     std::unique_ptr<RowConverter> converter;
     std::unique_ptr<FormWriter> writer;

@@ -7,19 +7,6 @@
 
 namespace {
 
-// AVR keeps constants in flash only with PROGMEM; ESP boards define it as well, elsewhere
-// it means nothing and is defined empty.
-constexpr std::string_view ProgmemLines =
-    "#include <stdint.h>\n"
-    "#if defined(__AVR__)\n"
-    "#include <avr/pgmspace.h>\n"
-    "#elif defined(ARDUINO) && (defined(ESP8266) || defined(ESP32))\n"
-    "#include <pgmspace.h>\n"
-    "#endif\n"
-    "#ifndef PROGMEM\n"
-    "#define PROGMEM\n"
-    "#endif\n";
-
 // avr-gcc refuses an array of this many bytes or more: its sizes are 16-bit signed.
 constexpr std::uint64_t AvrArrayLimit = 32768;
 

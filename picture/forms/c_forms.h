@@ -5,6 +5,8 @@
 
 #include "picture/forms/form_writer.h"
 
+#include <string_view>
+
 std::unique_ptr<FormWriter> makeWordsHeaderWriter(const OutputDescription& description);
 std::unique_ptr<FormWriter> makeBytesHeaderWriter(const OutputDescription& description);
 
@@ -12,6 +14,19 @@ std::unique_ptr<FormWriter> makeBytesHeaderWriter(const OutputDescription& descr
 // (bytes) for each, by name, and TABLE_find(name) to look one up.
 std::string wordsHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
 std::string bytesHeaderTable(const std::string& tableName, const std::vector<std::string>& names);
+
+// AVR keeps constants in flash only with PROGMEM; ESP boards define it as well, elsewhere
+// it means nothing and is defined empty.
+inline constexpr std::string_view ProgmemLines =
+    "#include <stdint.h>\n"
+    "#if defined(__AVR__)\n"
+    "#include <avr/pgmspace.h>\n"
+    "#elif defined(ARDUINO) && (defined(ESP8266) || defined(ESP32))\n"
+    "#include <pgmspace.h>\n"
+    "#endif\n"
+    "#ifndef PROGMEM\n"
+    "#define PROGMEM\n"
+    "#endif\n";
 
 // The comment line, include guard and PROGMEM lines every C header of ours starts with.
 std::string cHeaderOpening(const OutputDescription& description, std::string_view what);

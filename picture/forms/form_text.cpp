@@ -40,8 +40,20 @@ void appendHex(std::string& out, unsigned value, int digits)
 
 void ArrayLines::addHex(std::string& out, unsigned value, int digits)
 {
+    std::string item;
+    appendHex(item, value, digits);
+    add(out, item);
+}
+
+void ArrayLines::addDecimal(std::string& out, long value)
+{
+    add(out, std::to_string(value));
+}
+
+void ArrayLines::add(std::string& out, std::string_view item)
+{
     out += onLine == 0 ? "    " : " ";
-    appendHex(out, value, digits);
+    out += item;
     out += ',';
     if (++onLine == perLine) {
         out += '\n';

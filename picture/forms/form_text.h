@@ -33,9 +33,12 @@ public:
     // 0x1FF8); a size not a multiple of `itemBytes` leaves its last bytes out. Items of 1 to
     // 4 bytes; other sizes throw std::invalid_argument.
     void addHexItems(std::string& out, std::string_view bytes, std::size_t itemBytes);
+    void addDecimal(std::string& out, long value);   // for signed items: -66
     void finish(std::string& out);   // ends the last line
 
 private:
+    void add(std::string& out, std::string_view item);
+
     int perLine;
     int onLine = 0;
 };

@@ -1,56 +1,84 @@
 #include "picture/output/output_file.h"
 
 #include "picture/output/output_place.h"
+#include "picture/picture_pool.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The temporary files' names for the signal handler, which may only read plain memory: one
-// slot for the output and one for its preview.
-constexpr int Slots = 2;
+// The temporary files' names for the signal handler, which may only read plain memory and
+// lock-free atomics: a slot for each output a worker may hold (its picture and those waiting
+// for their turn), and for the main thread's file of several pictures and its preview.
+constexpr int Slots = MostJobs * HeldPerJob + 2;
 char unfinishedPath[Slots][4096];
-volatile std::sig_atomic_t slotInUse[Slots] = {};
+
+// A slot is claimed before its file is made and holds the name once it is: the handler waits
+// out a claim, so a file made by one thread while another takes the signal is still removed.
+enum SlotState : int { Free, Claimed, Holding };
+std::atomic<int> slotState[Slots] = {};
+// Set by the handler before it reads the slots: no file is made after that.
+std::atomic<bool> ending = false;
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// mkstemp makes files only the owner may read; a finished new output gets what a new file
+// gets, from the umask read once at the start.
+mode_t newFileMode = 0666;
 
 void removeAndEnd(int signal)
 {
-    for (int slot = 0; slot < Slots; ++slot)
-        if (slotInUse[slot] != 0)
+    ending = true;
+    for (int slot = 0; slot < Slots; ++slot) {
+        int state = slotState[slot];
+        while (state == Claimed)
+            state = slotState[slot];
+        if (state == Holding)
             unlink(unfinishedPath[slot]);
+    }
     // Installed with SA_RESETHAND: raised again, the signal does what it does by default.
     raise(signal);
 }
 
-// The slot now holding `path`, or -1 when none is free (the file is then only removed by
-// the program itself).
-int rememberUnfinished(const std::string& path)
+// A slot claimed for a file of a name `length` long, or -1 when none is free (the file is
+// then only removed by the program itself). Called with every signal blocked.
+int claimSlot(std::size_t length)
 {
-    for (int slot = 0; slot < Slots; ++slot)
-        if (slotInUse[slot] == 0 && path.size() < sizeof unfinishedPath[slot]) {
-            std::memcpy(unfinishedPath[slot], path.c_str(), path.size() + 1);
-            slotInUse[slot] = 1;
-            return slot;
+    if (length >= sizeof unfinishedPath[0])
+        return -1;
+    for (int slot = 0; slot < Slots; ++slot) {
+        int expected = Free;
+        if (!slotState[slot].compare_exchange_strong(expected, Claimed))
+            continue;
+        if (ending) {
+            // Another thread is removing the files and ending the program: make no more.
+            slotState[slot] = Free;
+            for (;;)
+                pause();
         }
+        return slot;
+    }
     return -1;
+}
+
+void holdInSlot(int slot, const std::string& path)
+{
+    if (slot < 0)
+        return;
+    std::memcpy(unfinishedPath[slot], path.c_str(), path.size() + 1);
+    slotState[slot] = Holding;
 }
 
 void forgetUnfinished(int slot)
 {
     if (slot >= 0)
-        slotInUse[slot] = 0;
-}
-
-// mkstemp makes files only the owner may read; a finished new output gets what a new file gets.
-mode_t newFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+        slotState[slot] = Free;
 }
 
 // Every signal whose default action ends the program; SIGKILL and SIGSTOP cannot be caught.
@@ -72,8 +100,11 @@ void removeOnSignal(int signal)
 
 }  // namespace
 
-void removeUnfinishedOutputOnSignals()
+void prepareOutputFiles()
 {
+    const mode_t mask = umask(0);
+    umask(mask);
+    newFileMode = 0666 & ~mask;
     for (int signal : EndingSignals)
         removeOnSignal(signal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
@@ -107,7 +138,7 @@ std::string OutputFile::open(const std::string& path)
         return place.problem;
     name = path;
     destination = place.path;
-    finishedMode = place.mode.value_or(newFileMode());
+    finishedMode = place.mode.value_or(newFileMode);
     return place.replaced ? createTemporary() : openStraight();
 }
 
@@ -124,17 +155,22 @@ std::string OutputFile::openStraight()
 std::string OutputFile::createTemporary()
 {
     std::string pattern = folderOf(destination) + ".quorvel-image-XXXXXX";
-    // No signal between creating the file and noting it for the handler.
+    // No signal on this thread between claiming a slot and noting the file in it; another
+    // thread's handler waits the claim out.
     sigset_t all, before;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    const int slot = claimSlot(pattern.size());
     descriptor = mkostemp(pattern.data(), O_CLOEXEC);
     const int error = errno;
     if (descriptor >= 0) {
         temporary = pattern;
-        signalSlot = rememberUnfinished(temporary);
+        signalSlot = slot;
+        holdInSlot(slot, temporary);
+    } else {
+        forgetUnfinished(slot);
     }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (descriptor < 0)
         return "cannot create a file beside " + name + ": " + std::strerror(error);
     return "";

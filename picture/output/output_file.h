@@ -37,11 +37,13 @@ private:
     int signalSlot = -1;   // where the signal handler finds the temporary file's name
 };
 
-// Removes the temporary file of an output under way when a signal ends the program (every
-// signal whose default is to end it, but one the program was started ignoring stays
-// ignored, as nohup asks), which then ends by that signal as it would have; a file size
-// limit (SIGXFSZ) fails the write instead.
-void removeUnfinishedOutputOnSignals();
+// Called once at the start, before any other thread: notes the mode a new file gets (the
+// umask, read here rather than for each file), and removes the temporary files of the
+// outputs under way on every thread when a signal ends the program (every signal whose
+// default is to end it, but one the program was started ignoring stays ignored, as nohup
+// asks), which then ends by that signal as it would have; a file size limit (SIGXFSZ) fails
+// the write instead.
+void prepareOutputFiles();
 
 // Creates the folder and those above it that are missing, as mkdir -p does; "" or why not.
 std::string createFolders(const std::string& folder);

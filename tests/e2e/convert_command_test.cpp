@@ -254,6 +254,16 @@ TEST(ConvertCommand, NamesThatGiveNoCIdentifierAreSaidAndTheOthersGoThrough)
     EXPECT_EQ(outcome.status, 1);
 }
 
+// GIMP takes any text as a colour's name, brackets too: the name comes out as it is written.
+TEST(ConvertCommand, NamesThatLookLikeWildcardsComeOutAsWritten)
+{
+    const CommandOutcome outcome = convert({"--template", "[NAME] = [R],[G],[B]"},
+                                           "GIMP Palette\n255 0 0\t[R]\n0 0 255\tbrand [H-R]\n0 255 0\t[C-NAME] [NAME]\n");
+    EXPECT_EQ(outcome.out, "[R] = 255,0,0\nbrand [H-R] = 0,0,255\n[C-NAME] [NAME] = 0,255,0\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
 // A program that writes one colour and waits for its answer before the next must get it:
 // the output is buffered, but never held back while the command waits for input.
 TEST(ConvertCommand, AnswersEachLineBeforeWaitingForTheNext)

@@ -338,6 +338,35 @@ TEST_F(PictureInputTest, PreviewAndRawInShowTheWordsAsThePanelDoes)
     EXPECT_FALSE(fileExists(scratch.path("never.png")));
 }
 
+// An SSD1306's page memory, 16x8, a diagonal: byte x has bit x % 8 set, the pixel (x, x % 8)
+// lit. Drawn in every layout of its size, the sheet holds that picture once, in its own tile.
+TEST_F(PictureInputTest, ContactSheetShowsAnUnknownDumpInEveryLayout)
+{
+    std::string dump;
+    for (int x = 0; x < 16; ++x)
+        dump += static_cast<char>(1 << x % 8);
+    writeFile(scratch.path("oled.bin"), dump);
+    const CommandOutcome drawn = image({"--raw-in", "16x8", "--contact-sheet", scratch.path("sheet.png"), scratch.path("oled.bin")});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    // Pillow finds every place where the 16x8 diagonal stands, white on black.
+    const CommandOutcome found = run({"/usr/bin/python3", "-c",
+                                      "import sys\nfrom PIL import Image\n"
+                                      "im = Image.open(sys.argv[1]).convert('L')\n"
+                                      "w, h = im.size\npx = im.load()\n"
+                                      "want = lambda x, y: 255 if y == x % 8 else 0\n"
+                                      "print(sum(all(px[a + x, b + y] == want(x, y) for y in range(8) for x in range(16))"
+                                      " for b in range(h - 7) for a in range(w - 15)))\n",
+                                      scratch.path("sheet.png")});
+    EXPECT_EQ(found.out, "1\n") << found.err;
+
+    // 15 bytes are 16x8 in no format.
+    writeFile(scratch.path("short.bin"), dump.substr(0, 15));
+    const CommandOutcome noFormat = image({"--raw-in", "16x8", "--contact-sheet", scratch.path("never.png"), scratch.path("short.bin")});
+    EXPECT_EQ(noFormat.status, 1);
+    EXPECT_NE(noFormat.err.find("which no format takes for a 16x8 picture"), std::string::npos) << noFormat.err;
+    EXPECT_FALSE(fileExists(scratch.path("never.png")));
+}
+
 TEST_F(PictureInputTest, FramesOfAnAnimationComeOneAfterAnotherWithTheirTimes)
 {
     // Three frames: red, a 2x2 green patch drawn over it at (1, 1), then blue; 10, 20 and 30

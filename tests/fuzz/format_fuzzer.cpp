@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -68,9 +69,11 @@ void checkFormat(int format, Input& input)
     if (static_cast<OutputFormat>(format) == OutputFormat::YourString) {
         const std::string expected = reference::expandTemplate(templateText, color);
         expectSame("expandTemplate", expandTemplate(templateText, readout), expected);
-        std::string prepared;
-        PreparedTemplate(templateText).expandInto(prepared, readout);
-        expectSame("PreparedTemplate", prepared, expected);
+        // Exactly the room it asks for, so that the sanitizer catches a write past it.
+        const PreparedTemplate prepared(templateText);
+        std::vector<char> room(prepared.longestExpansion());
+        expectSame("PreparedTemplate", std::string(room.data(), prepared.expandAt(room.data(), numbersOf(readout))),
+                   expected);
     }
 }
 

@@ -36,6 +36,7 @@ const std::string Metainfo = "usr/share/metainfo/org.example.quorvel.metainfo.xm
 const std::string ManPage = "usr/share/man/man1/quorvel.1.gz";
 const std::string ConvertManPage = "usr/share/man/man1/quorvel-convert.1.gz";
 const std::string ImageManPage = "usr/share/man/man1/quorvel-image.1.gz";
+const std::string FontManPage = "usr/share/man/man1/quorvel-font.1.gz";
 const std::string Copyright = "usr/share/doc/quorvel/copyright";
 const std::string MainWindowTitle = "QUORVEL " QUORVEL_VERSION;
 constexpr std::array<int, 4> IconSizes = {16, 32, 48, 256};
@@ -181,7 +182,8 @@ TEST(PackageTest, DependsOnThePackageOfEveryLinkedLibraryAndNoBuildTool)
     const std::set<std::string> depends = packageNames(controlField("Depends"));
     // Each program with a library ldd must find, so an empty answer cannot pass.
     const std::pair<const char*, const char*> programs[] = {
-        {"usr/bin/quorvel", "libx11-6"}, {"usr/bin/quorvel-convert", "libx11-6"}, {"usr/bin/quorvel-image", "libpng16-16"}};
+        {"usr/bin/quorvel", "libx11-6"}, {"usr/bin/quorvel-convert", "libx11-6"}, {"usr/bin/quorvel-image", "libpng16-16"},
+        {"usr/bin/quorvel-font", "libfreetype6"}};
     for (const auto& [program, surelyLinked] : programs) {
         SCOPED_TRACE(program);
         const std::set<std::string> linked = packagesOfLinkedLibraries(Root / program);
@@ -205,15 +207,15 @@ TEST(PackageTest, DependsOnThePackageOfTheCondensedFaceTheLayoutIsMadeFor)
 
 TEST(PackageTest, UnpacksExactlyTheProgramAndItsDesktopFiles)
 {
-    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", DesktopEntry,
-                                      Metainfo, ManPage, ConvertManPage, ImageManPage, Copyright,
+    std::set<std::string> expected = {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", "usr/bin/quorvel-font",
+                                      DesktopEntry, Metainfo, ManPage, ConvertManPage, ImageManPage, FontManPage, Copyright,
                                       "usr/share/quorvel/cmake/quorvelConfig.cmake",
                                       "usr/share/quorvel/cmake/quorvelConfigVersion.cmake",
                                       "usr/share/quorvel/cmake/quorvelImages.cmake"};
     for (const int size : IconSizes)
         expected.insert(iconFile(size));
     EXPECT_EQ(filesUnder(Root), expected);
-    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image"}) {
+    for (const char* program : {"usr/bin/quorvel", "usr/bin/quorvel-convert", "usr/bin/quorvel-image", "usr/bin/quorvel-font"}) {
         const fs::perms permissions = fs::status(Root / program).permissions();
         EXPECT_NE(permissions & fs::perms::others_exec, fs::perms::none) << program << " is not executable for all";
     }
@@ -293,6 +295,13 @@ TEST(PackageTest, ImageManPageFormatsWithoutWarningsAndNamesEveryOptionAndForm)
                              "lvgl9-bin", "lvgl8", "ordered", "diffusion", "EXIT STATUS"});
 }
 
+TEST(PackageTest, FontManPageFormatsWithoutWarningsAndNamesEveryOptionAndFormat)
+{
+    expectManPageNames(FontManPage, "-man", {"--format FORM", "--size PX", "--em", "--no-hinting", "--range RANGES", "--chars TEXT",
+                             "--text FILE", "--name NAME", "--bpp N", "adafruit", "lvgl8", "lvgl9", "micropython", "Writer(display, NAME)", "vlw", "vlw-c", "tft.loadFont(NAME)", "setFont(&NAME)", "setFreeFont(&NAME)",
+                             "lv_obj_set_style_text_font", "LV_FONT_FMT_TXT_LARGE", "--compress", "LV_USE_FONT_COMPRESSED", "--preview FILE.png", "--byte-codes-from CODE", "--kerning", "EXIT STATUS"});
+}
+
 TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
 {
     const std::string convert = quoted(Root / "usr/bin/quorvel-convert");
@@ -302,6 +311,8 @@ TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)
     EXPECT_EQ(conversion.output, "13531\n63488\n");
     const std::string image = quoted(Root / "usr/bin/quorvel-image");
     EXPECT_EQ(run(image + " --version").output, "quorvel-image " QUORVEL_VERSION "\n");
+    const std::string font = quoted(Root / "usr/bin/quorvel-font");
+    EXPECT_EQ(run(font + " --version").output, "quorvel-font " QUORVEL_VERSION "\n");
 }
 
 // The unpacked package's CMake package finds the program beside it, wherever the root is.

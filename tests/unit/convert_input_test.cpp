@@ -248,6 +248,25 @@ TEST(PaletteFileTest, CssScssAndLessFilesAndCommentLines)
     });
 }
 
+// A colour alone is read as one in any file, and still ends the lines a palette may open with.
+TEST(PaletteFileTest, PlainColoursReadAsThemselvesInEveryFile)
+{
+    checkPaletteFile({
+        {"#3498DB", true, "", {52, 152, 219}},
+        {"GIMP Palette", true, "", {}, InputProblem::NotAColour},   // only a first line opens one
+        {"0 0 0 Black", true, "", {}, InputProblem::NotAColour},
+    });
+    // The word 255 is r5 0, g6 7, b5 31: green widens to 7 << 2 | 7 >> 4 = 28.
+    checkPaletteFile({
+        {"GIMP Palette", false},
+        {"52, 152, 219", true, "", {52, 152, 219}},
+        {"3498DB", true, "", {52, 152, 219}},
+        {"255", true, "", {0, 28, 255}},
+        {"#3498DB; // primary", true, "", {52, 152, 219}},
+        {"0 0 0 Black", true, "Black", {0, 0, 0}},
+    });
+}
+
 // Standard input as the command reads it, from a file so that reads return whole blocks.
 class InputLinesTest : public testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "convert/palette_listing.h"
 #include "convert/screen_colour.h"
 #include "palette/palette.h"
+#include "reference_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,10 @@ TEST(ColourWriterTest, TemplateGivesTheNameAsWrittenAndAsCIdentifier)
          "#define brand_blue 0x245C // --brand-blue\n"},
         {"[C-NAME][C-NAME] [NAME]", "Dark Grey", "Dark_Grey", "Dark_GreyDark_Grey Dark Grey\n"},
         {"[NAME]:[R]", "", "", ":30\n"},
+        // A name is text, never a template: GIMP lets a colour be named "[R]".
+        {"[NAME] = [R]", "[R]", "R", "[R] = 30\n"},
+        {"[NAME]|[C-NAME]", "brand [H-R] [C-NAME]", "brand", "brand [H-R] [C-NAME]|brand\n"},
+        {"[C-NAME]/[NAME]", "--x", "[NAME]", "[NAME]/--x\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateText);
@@ -140,6 +145,39 @@ TEST(ColourWriterTest, TemplateGivesTheNameAsWrittenAndAsCIdentifier)
     EXPECT_TRUE(templateNeedsIdentifiers({OutputStyle::Template, OutputFormat::Rgb, "x [C-NAME]"}));
     EXPECT_FALSE(templateNeedsIdentifiers({OutputStyle::Template, OutputFormat::Rgb, "x [NAME] [c-name]"}));
     EXPECT_FALSE(templateNeedsIdentifiers({OutputStyle::Format, OutputFormat::Rgb, "[C-NAME]"}));
+}
+
+// Every format, and a template of every wildcard around a name, over 4,096 colours that take
+// each channel through all its 256 values, against the plain second implementation the
+// format fuzzer holds the picker's texts against (printf, RGB565 by its percentage formula).
+TEST(ColourWriterTest, EveryFormatAndWildcardAgreesWithThePlainReference)
+{
+    std::vector<Color24> colours;
+    for (int i = 0; i < 4096; ++i)
+        colours.push_back(makeColor24(i % 256, i * 7 % 256, (i * 13 + i / 256) % 256));
+    std::string colourWildcards;
+    for (const std::string_view wildcard : templateWildcards())
+        colourWildcards.append(wildcard).append(" ");
+    const std::string everyWildcard = "[NAME] " + colourWildcards + "[C-NAME]";
+
+    const int yourString = static_cast<int>(OutputFormat::YourString);
+    for (int format = 0; format <= yourString; ++format) {
+        SCOPED_TRACE(format);
+        const OutputChoice choice = format == yourString
+                                        ? OutputChoice{OutputStyle::Template, OutputFormat::Rgb, everyWildcard}
+                                        : OutputChoice{OutputStyle::Format, static_cast<OutputFormat>(format), ""};
+        std::string expected;
+        for (const Color24 colour : colours)
+            expected += format == yourString
+                            ? "name " + reference::formatText(yourString, colour, colourWildcards) + "identifier\n"
+                            : reference::formatText(format, colour, "") + "\n";
+        EXPECT_EQ(outputOf([&](OutputStream& out) {
+                      ColourWriter writer(choice, out);
+                      for (const Color24 colour : colours)
+                          writer.write(colour, {"Input", "line", "name", "identifier"});
+                  }),
+                  expected);
+    }
 }
 
 std::string paletteOutput(const OutputChoice& choice)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,9 +174,10 @@ TEST(FormatsTest, TruncatedTwinsComeAfterTheFifteen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateText);
         EXPECT_EQ(expandTemplate(c.templateText, computeReadout(c.color)), c.expected);
-        std::string prepared;
-        PreparedTemplate(c.templateText).expandInto(prepared, computeReadout(c.color));
-        EXPECT_EQ(prepared, c.expected);
+        // Exactly the room it asks for, so that a sanitizer build catches a write past it.
+        const PreparedTemplate prepared(c.templateText);
+        std::vector<char> room(prepared.longestExpansion());
+        EXPECT_EQ(std::string(room.data(), prepared.expandAt(room.data(), computeReadoutNumbers(c.color))), c.expected);
     }
 }
 

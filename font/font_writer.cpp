@@ -1,0 +1,19 @@
+#include "font/font_writer.h"
+
+#include "font/adafruit_form.h"
+#include "font/lvgl_font_form.h"
+#include "font/micropython_form.h"
+#include "font/vlw_form.h"
+
+WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description)
+{
+    switch (form) {
+    case FontForm::Adafruit: return writeAdafruitFont(font, description);
+    case FontForm::Lvgl8: return writeLvglFont(font, description, LvglVersion::Eight);
+    case FontForm::Lvgl9: return writeLvglFont(font, description, LvglVersion::Nine);
+    case FontForm::MicroPython: return writeMicroPythonFont(font, description);
+    case FontForm::Vlw: return writeVlwFont(font, description);
+    case FontForm::VlwC: return writeVlwCArray(font, description);
+    }
+    return {};
+}

@@ -1,0 +1,26 @@
+// A font written whole into bytes in one of the formats, or refused before any byte when
+// the format cannot hold it. Pure: no files here.
+#pragma once
+
+#include "font/font_form.h"
+#include "font/glyph.h"
+
+#include <cstddef>
+#include <string>
+
+struct FontDescription {
+    std::string name;     // a C identifier
+    std::string origin;   // the fonts and options, for the comment at the top
+    int bits = 1;         // a pixel, one the format takes
+    bool compressed = false;   // LVGL's run-length coding, for the formats that have it
+    char32_t byteCodesFrom = 0;   // Adafruit GFX: the first byte for characters past U+00FF, 0 for none
+};
+
+struct WrittenFont {
+    std::string bytes;
+    std::size_t bitmapBytes = 0;   // of the glyphs' bitmaps
+    std::size_t tableBytes = 0;    // of the glyph and font descriptions
+    std::string problem;           // "" or why the format cannot hold the font
+};
+
+WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description);

@@ -91,6 +91,9 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     std::string byteCodesFrom;
     app.add_option("--byte-codes-from", byteCodesFrom, "adafruit: draw characters past U+00FF by the bytes from CODE up (0x80, say)")
         ->option_text("CODE");
+    app.add_flag("--solid", options.solidCells,
+                 "u8g2: every glyph's box its whole cell (the common height by the advance), so that text drawn "
+                 "after u8g2_SetFontMode(&u8g2, 0) clears its line; without it, tight boxes for transparent text");
     app.add_flag("--em", options.render.emSize, "--size is the em, as type sizes and lv_font_conv's --size are");
     app.add_flag("--no-hinting", noHinting, "Outlines as drawn, not fitted to the pixel grid");
     app.add_option("--range", ranges, "Code points: 0x20-0x7E, U+00A0-U+00FF, 65, several joined by commas")->option_text("RANGES");
@@ -124,6 +127,8 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
             return usageError("--byte-codes-from: only adafruit draws characters by one byte; " + formName + " takes their codes");
         options.byteCodesFrom = codes.front();
     }
+    if (options.solidCells && options.form != FontForm::U8g2)
+        return usageError("--solid: only u8g2 fonts choose their boxes for solid text; " + formName + " does not");
     const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9;
     if (options.kerning && !lvgl)
         return usageError("--kerning: only LVGL's fonts keep kerning; " + formName + " does not");
@@ -153,6 +158,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     shown = "--format " + formName + " --bpp " + std::to_string(options.bits) + " --size " + std::to_string(options.render.pixels);
     shown += options.compressed ? " --compress" : "";
     shown += options.kerning ? " --kerning" : "";
+    shown += options.solidCells ? " --solid" : "";
     shown += byteCodesFrom.empty() ? "" : " --byte-codes-from " + byteCodesFrom;
     shown += options.render.emSize ? " --em" : "";
     shown += noHinting ? " --no-hinting" : "";

@@ -21,6 +21,7 @@ struct FontOptions {
     bool compressed = false;
     bool kerning = false;      // LVGL's kern pairs
     char32_t byteCodesFrom = 0;
+    bool solidCells = false;   // u8g2's boxes the whole cell
     CharacterSet characters;
     std::string textFile;      // characters to add from this file, read by main
     std::string preview;       // a PNG of what the panel shows, or ""

@@ -13,7 +13,8 @@ struct FontDescription {
     std::string origin;   // the fonts and options, for the comment at the top
     int bits = 1;         // a pixel, one the format takes
     bool compressed = false;   // LVGL's run-length coding, for the formats that have it
-    char32_t byteCodesFrom = 0;   // Adafruit GFX: the first byte for characters past U+00FF, 0 for none
+    char32_t byteCodesFrom = 0;
+    bool solidCells = false;      // u8g2: every glyph's box its whole cell, for solid text   // Adafruit GFX: the first byte for characters past U+00FF, 0 for none
 };
 
 struct WrittenFont {

@@ -118,7 +118,7 @@ FontDescription describedFont(const FontOptions& options)
     std::string origin;
     for (const std::string& path : options.fonts)
         origin += fileName(path) + " ";
-    return {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed, options.byteCodesFrom};
+    return {options.name, origin + "by quorvel-font " + options.optionsText, options.bits, options.compressed, options.byteCodesFrom, options.solidCells};
 }
 
 bool convertFonts(FontOptions& options)

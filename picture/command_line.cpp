@@ -6,13 +6,16 @@
 #include "colour/colour_input.h"
 #include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
+#include "picture/forms/presets.h"
 #include "picture/output/raw_dump.h"
 #include "picture/picture_pool.h"
+#include "picture/pixels/pixel_format_text.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <sys/stat.h>
@@ -28,7 +31,8 @@ std::map<std::string, OutputForm> formNames()
 }
 
 const std::map<std::string, Dithering> DitheringNames = {
-    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion}};
+    {"none", Dithering::None}, {"ordered", Dithering::Ordered}, {"diffusion", Dithering::Diffusion},
+    {"atkinson", Dithering::Diffusion}};   // diffusion with Atkinson's weights: PixelChoices::atkinson
 
 constexpr const char* Usage = "Usage: quorvel-image [OPTIONS] PICTURE...\n"
                               "       quorvel-image --raw-in WxH [--swap] [--bgr] [-o FILE.png|DIR/] RAW...\n"
@@ -59,6 +63,7 @@ std::string footer()
            "in the folder, made if missing.\n"
            "Exit status: 0 when every picture was converted, 1 when any was refused or could not be\n"
            "written, 2 for a usage error.\n"
+           "Presets for --for (--for list tells the call each one serves):\n" + presetNamesText(90) + "\n"
            "See quorvel-image(1) for the forms and which one each display library takes.";
 }
 
@@ -115,6 +120,32 @@ std::string planJobs(ImageOptions& options, const std::vector<std::string>& pict
     return "";
 }
 
+// The preset's choices over the options, or why a flag given beside it contradicts it.
+std::string applyPreset(const Preset& preset, bool formGiven, bool alphaGiven, ImageOptions& options)
+{
+    const std::string forText = "--for " + std::string(preset.name);
+    ConversionChoices& choices = options.choices;
+    if (!formGiven)
+        choices.form = preset.form;
+    else if (!presetAllows(preset, choices.form))
+        return forText + " writes " + presetFormsText(preset) + ", not --format " + std::string(traitsOf(choices.form).name);
+    const PixelFormat& format = presetPixels(preset);
+    PixelChoices& pixels = choices.pixels;
+    if (pixels.format != nullptr && pixels.format != &format)
+        return "--pixels " + std::string(pixels.format->name) + ": " + forText + " writes " + std::string(format.name);
+    if (choices.swapBytes)
+        return "--swap: " + forText + " fixes the byte order (" + std::string(format.name) + ")";
+    if (alphaGiven && !preset.alphaPlane && preset.form == OutputForm::Lvgl9)
+        return "--alpha: " + forText + " has no alpha plane; lvgl9-RGB565A8 has one";
+    if (!preset.palette.empty() && !pixels.palette.empty() && pixels.palette != preset.palette)
+        return "--palette " + pixels.palette + ": " + forText + " writes the panel's own colours (" + std::string(preset.palette) + ")";
+    pixels.format = &format;
+    if (!preset.palette.empty())
+        pixels.palette = preset.palette;
+    choices.colour.keepAlpha = choices.colour.keepAlpha || preset.alphaPlane;
+    return "";
+}
+
 }  // namespace
 
 ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
@@ -146,7 +177,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     app.add_flag("--truncate", truncate, "Drop the low bits of each channel, as the libraries' color565(); default rounds");
     app.add_flag("--swap", options.choices.swapBytes, "Each word's two bytes the other way round (low byte first for c, bytes, raw, micropython)");
     app.add_flag("--bgr", colour.blueFirst, "Blue in the top five bits, red in the low five");
-    app.add_option("--dither", ditheringName, "none (default), ordered (8x8 Bayer) or diffusion (Floyd-Steinberg)")
+    app.add_option("--dither", ditheringName,
+                   "none (default), ordered (8x8 Bayer), diffusion (Floyd-Steinberg) or atkinson (grey, alpha and indexed formats)")
         ->option_text("MODE")
         ->check(CLI::IsMember(DitheringNames, CLI::ignore_case));
     CLI::Option* backgroundOption =
@@ -167,6 +199,21 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
                  "Every frame of an animated GIF or WebP, one after another, with how long each is shown");
     CLI::Option* previewOption =
         app.add_option("--preview", options.preview, "Also write FILE.png: the picture as the panel will show it")->option_text("FILE.png");
+    PixelChoices& pixels = options.choices.pixels;
+    std::string pixelsName, threshold;
+    app.add_option("--pixels", pixelsName, "The pixel format (default rgb565 in the form's byte order); list prints them all")
+        ->option_text("NAME|list");
+    app.add_option("--threshold", threshold, "1-bit formats: a luminance above N is lit (default: Otsu's threshold of the picture)")
+        ->option_text("N")
+        ->check(CLI::Range(0, 255));
+    app.add_flag("--invert", pixels.invert, "Grey and alpha formats: each level turned over (a lit OLED pixel is ink on paper)");
+    app.add_option("--palette", pixels.palette,
+                   "Indexed formats: the colours of FILE, one a line, or a panel's palette: mono, grey4, grey16, acep7, spectra6")
+        ->option_text("FILE|NAME");
+    app.add_option("--colours", pixels.colours, "Indexed formats: at most N colours chosen from the picture (default: all the index holds)")
+        ->option_text("N")
+        ->check(CLI::Range(2, 256));
+    app.add_flag("--mask", pixels.mask, "Colour formats: a 1-bit mask from alpha as NAME_mask, for Adafruit GFX drawRGBBitmap()");
     std::string rawSize, contactSheet;
     CLI::Option* rawOption = app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
         ->option_text("WxH")
@@ -176,12 +223,27 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
                    "With --raw-in: write FILE.png, the dump drawn in every layout its size allows, each labelled")
         ->option_text("FILE.png")
         ->needs(rawOption);
-    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input")->required();
+    std::string presetName;
+    app.add_option("--for", presetName, "Write what the library call NAME reads: its format, layout and form; list prints them all")
+        ->option_text("NAME|list");
+    app.add_option("PICTURE", pictures, "Pictures to convert; - reads one from standard input");
 
     if (auto stopped = parseOrStop<ImageOptions>(app, argc, argv))
         return *std::move(stopped);
 
     const auto usageError = [](std::string text) { return ImageCommandLine{ImageCommandLine::Outcome::UsageError, {}, std::move(text)}; };
+    if (pixelsName == "list")
+        return ImageCommandLine{ImageCommandLine::Outcome::ShowHelp, {}, pixelFormatList()};
+    if (presetName == "list")
+        return ImageCommandLine{ImageCommandLine::Outcome::ShowHelp, {}, presetListText() + "\n"};
+    // Checked here, not by CLI11, so that --pixels list and --for list need no picture.
+    if (pictures.empty())
+        return usageError("PICTURE is required");
+    if (!pixelsName.empty() && (pixels.format = findPixelFormat(CLI::detail::to_lower(pixelsName))) == nullptr)
+        return usageError("--pixels: '" + pixelsName + "' is no pixel format; --pixels list shows them");
+    if (!threshold.empty())
+        pixels.threshold = std::stoi(threshold);
+    pixels.atkinson = CLI::detail::to_lower(ditheringName) == "atkinson";
     options.choices.form = FormNames.at(CLI::detail::to_lower(formName));
     colour.dithering = DitheringNames.at(CLI::detail::to_lower(ditheringName));
     colour.rounding = truncate ? WordRounding::Truncate : WordRounding::Nearest;
@@ -204,9 +266,17 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!name.empty())
         if (std::string problem = cNameProblem(name); !problem.empty())
             return usageError("--name: " + problem);
+    const Preset* preset = presetName.empty() ? nullptr : findPreset(presetName);
+    if (!presetName.empty() && preset == nullptr)
+        return usageError("--for: '" + presetName + "' is no preset; --for list shows them");
+    if (preset != nullptr && !rawSize.empty())
+        return usageError("--raw-in reads RGB565 words into PNGs; --for chooses what pictures are written as");
+    if (preset != nullptr)
+        if (std::string problem = applyPreset(*preset, formatOption->count() > 0, alphaOption->count() > 0, options); !problem.empty())
+            return usageError(problem);
     const FormTraits& form = traitsOf(options.choices.form);
     if (options.choices.allFrames && !form.holdsFrames)
-        return usageError("--frames: the " + CLI::detail::to_lower(formName) + " form holds one picture; use " + formNamesText(true));
+        return usageError("--frames: the " + std::string(form.name) + " form holds one picture; use " + formNamesText(true));
     if (!rawSize.empty() && formatOption->count() > 0)
         return usageError("--raw-in writes PNG pictures only; --format " + CLI::detail::to_lower(formName) +
                           " is for turning pictures into words");
@@ -225,6 +295,13 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         output = contactSheet;
         options.contactSheet = true;
     }
+    const GivenFlags given{options.choices.swapBytes, colour.blueFirst, truncate, colour.keepAlpha, !key.empty(), colour.dithering != Dithering::None};
+    if (std::string problem = pixelChoicesProblem(pixels, options.choices.form, colour, given); !problem.empty())
+        return usageError(problem);
+    // The preview reads one plane back; a panel of two shows both at once.
+    if (!options.preview.empty() && inTwoPlanes(pixels))
+        return usageError("--preview draws one plane, and " + std::string(pixels.format->name) + " with --palette " + pixels.palette +
+                          " writes two: look at each array instead");
     if (!options.depfile.empty() && output.empty())
         return usageError("--depfile names the outputs' files: give -o FILE or -o DIR/");
     if (std::string problem = planJobs(options, pictures, output, name); !problem.empty())
@@ -232,7 +309,8 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
 
     // Every option that changes the bytes, for the output's comment.
     std::string& shown = options.optionsText;
-    shown = "--format " + CLI::detail::to_lower(formName);
+    shown = preset != nullptr ? "--for " + presetName + " " : "";
+    shown += "--format " + std::string(form.name);
     shown += truncate ? " --truncate" : "";
     shown += options.choices.swapBytes ? " --swap" : "";
     shown += colour.blueFirst ? " --bgr" : "";
@@ -241,5 +319,11 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     shown += colour.keepAlpha ? " --alpha" : "";
     shown += !key.empty() ? " --key " + key : "";
     shown += options.choices.allFrames ? " --frames" : "";
+    shown += pixels.format != nullptr ? " --pixels " + std::string(pixels.format->name) : "";
+    shown += pixels.threshold ? " --threshold " + std::to_string(*pixels.threshold) : "";
+    shown += pixels.invert ? " --invert" : "";
+    shown += !pixels.palette.empty() ? " --palette " + pixels.palette : "";
+    shown += pixels.colours != 0 ? " --colours " + std::to_string(pixels.colours) : "";
+    shown += pixels.mask ? " --mask" : "";
     return result;
 }

@@ -5,6 +5,7 @@
 #include "picture/output/stride_preview.h"
 #include "picture/pixels/format_warnings.h"
 #include "picture/pixels/stride_packer.h"
+#include "picture/value_mapping.h"
 
 #include <memory>
 #include <vector>
@@ -21,54 +22,54 @@ public:
     {
         description.name = name;
         description.origin = origin;
-        description.format = pixelFormatFor(choices.form, choices.swapBytes);
+        description.format = outputPixelFormat(choices.pixels, choices.form, choices.swapBytes);
         description.alpha = choices.colour.keepAlpha;
+        description.mask = choices.pixels.mask;
+        description.twoPlanes = inTwoPlanes(choices.pixels);
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
+        holdWhole = needsWholePicture(choices, description.format);
     }
 
     void begin(PictureShape shape) override
     {
+        begun = true;
         description.shape = shape;
         problem = formProblem(choices.form, description.format, shape);
-        if (!problem.empty())
-            return;
-        converter = std::make_unique<RowConverter>(choices.colour, description.format, shape.width);
-        writer = makeFormWriter(choices.form, description);
-        writer->setPieceDone([this] { handOutWhenLarge(); });
-        packer = std::make_unique<StridePacker>(description.format, shape.width, description.alpha);
-        writer->begin(text);
-        if (preview != nullptr)
-            previewWriter = std::make_unique<StridePreview>(description.format, shape, previewChoices(), *preview);
+        if (problem.empty() && holdWhole)
+            problem = holdingProblem(shape, {1, 0}, choices.maxPixels);
+        // One frame's rows at once, so the held picture is not grown by doubling.
+        if (problem.empty() && holdWhole)
+            whole.reserve(std::size_t{shape.width} * shape.height * 4);
+        if (problem.empty() && !holdWhole)
+            start({});
     }
 
     // Each frame is dithered afresh, as its own picture, and starts a new page.
     void frame(std::uint32_t milliseconds) override
     {
-        if (!converter)
+        if (!accepting())
             return;
-        if (!frameTimes.empty()) {
-            finishStrides();
-            earlierCollisions += converter->keyCollisions();
-            converter = std::make_unique<RowConverter>(choices.colour, description.format, description.shape.width);
+        if (holdWhole) {
+            heldFrames.push_back({milliseconds, whole.size()});
+            return;
         }
-        frameTimes.push_back(milliseconds);
+        startFrame(milliseconds);
     }
 
     void row(const std::uint8_t* rgba) override
     {
-        if (!converter)
+        if (!accepting())
             return;
-        std::uint32_t* values = packer->nextValues();
-        converter->convert(rgba, values, packer->nextAlpha());
-        if (packer->rowDone())
-            handStride();
-        handOutWhenLarge();
+        if (holdWhole)
+            holdRow(rgba);
+        else
+            convertRow(rgba);
     }
 
     void end() override
     {
-        if (!writer)
+        if (!accepting() || (holdWhole && !replayWhole()) || !writer)
             return;
         finishStrides();
         if (!frameTimes.empty())
@@ -77,6 +78,9 @@ public:
         warnings = writer->warnings();
         const std::vector<std::string> layout = layoutWarnings(description.format, description.shape);
         warnings.insert(warnings.end(), layout.begin(), layout.end());
+        if (unheld)
+            if (std::string missing = unheldColoursWarning(unheld->count(), analysis.palette.size()); !missing.empty())
+                warnings.push_back(missing);
         handOut();
         if (previewWriter)
             if (std::string previewProblem = previewWriter->finish(); !previewProblem.empty())
@@ -86,12 +90,105 @@ public:
     std::string problem;
     std::vector<std::string> warnings;
 
-    std::uint64_t keyCollisions() const { return earlierCollisions + (converter ? converter->keyCollisions() : 0); }
+    std::uint64_t keyCollisions() const { return earlierCollisions + (mapping ? mapping->keyCollisions() : 0); }
     const std::vector<std::uint32_t>& times() const { return frameTimes; }
 
 private:
+    // A decoder that fails before the picture's size calls end() without begin().
+    bool accepting() const { return begun && problem.empty(); }
+
+    // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
+    void start(std::span<std::uint8_t> held)
+    {
+        analysis = analysePicture(choices, description.format, held, description.shape);
+        if (!analysis.problem.empty()) {
+            problem = analysis.problem;
+            return;
+        }
+        if (description.format.isIndexed()) {
+            description.palette.assign(description.format.paletteColours(), 0);
+            for (std::size_t entry = 0; entry < analysis.palette.size(); ++entry)
+                description.palette[analysis.codes[entry]] = analysis.palette[entry];
+        }
+        mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
+        writer = makeFormWriter(choices.form, description);
+        writer->setPieceDone([this] { handOutWhenLarge(); });
+        packer = std::make_unique<StridePacker>(description.format, description.shape.width, description.alpha || description.mask);
+        if (description.twoPlanes)
+            colourPacker = std::make_unique<StridePacker>(description.format, description.shape.width, false);
+        writer->begin(text);
+        if (preview != nullptr)
+            previewWriter = std::make_unique<StridePreview>(description.format, description.shape, previewChoices(), *preview);
+        // A palette the user gave may lack some of the picture's colours: say how many.
+        if (description.format.isIndexed() && !choices.pixels.palette.empty())
+            unheld = std::make_unique<UnheldColours>(description.palette);
+    }
+
+    void startFrame(std::uint32_t milliseconds)
+    {
+        if (!frameTimes.empty()) {
+            finishStrides();
+            earlierCollisions += mapping->keyCollisions();
+            mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
+        }
+        frameTimes.push_back(milliseconds);
+    }
+
+    void convertRow(const std::uint8_t* rgba)
+    {
+        std::uint32_t* values = packer->nextValues();
+        mapping->mapRow(rgba, values, packer->nextAlpha());
+        if (unheld)
+            unheld->row(rgba, description.shape.width);
+        // Two planes: the first packer keeps each code's bit 0 (the format's one bit), this one bit 1.
+        if (colourPacker) {
+            std::uint32_t* colourBits = colourPacker->nextValues();
+            for (std::uint32_t x = 0; x < description.shape.width; ++x)
+                colourBits[x] = values[x] >> 1;
+            colourPacker->rowDone();
+        }
+        if (packer->rowDone())
+            handStride();
+        handOutWhenLarge();
+    }
+
+    // The picture's RGBA, every frame of it, under the same budget as a decoder's canvases:
+    // a palette or a threshold is chosen from all of it before the first row goes out. Held
+    // rather than decoded twice, since standard input and pipes cannot be read again.
+    void holdRow(const std::uint8_t* rgba)
+    {
+        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
+        const std::uint64_t held = (whole.size() + rowBytes) / 4;
+        if (std::string budget = memoryProblem(held * 4, "to hold the picture for its palette or threshold", choices.maxPixels);
+            !budget.empty()) {
+            problem = budget;
+            whole = {};
+            return;
+        }
+        whole.insert(whole.end(), rgba, rgba + rowBytes);
+    }
+
+    bool replayWhole()
+    {
+        start(whole);
+        if (!problem.empty())
+            return false;
+        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
+        std::size_t nextFrame = 0;
+        for (std::size_t at = 0; at < whole.size(); at += rowBytes) {
+            while (nextFrame < heldFrames.size() && heldFrames[nextFrame].start == at)
+                startFrame(heldFrames[nextFrame++].milliseconds);
+            convertRow(whole.data() + at);
+        }
+        while (nextFrame < heldFrames.size())
+            startFrame(heldFrames[nextFrame++].milliseconds);
+        return true;
+    }
+
     void finishStrides()
     {
+        if (colourPacker)
+            colourPacker->finish();
         if (packer->finish())
             handStride();
     }
@@ -99,6 +196,8 @@ private:
     void handStride()
     {
         writer->stride(packer->packed(), packer->alpha(), text);
+        if (colourPacker)
+            writer->colourPlane(colourPacker->packed());
         if (previewWriter)
             previewWriter->stride(packer->packed(), packer->alpha());
     }
@@ -106,6 +205,7 @@ private:
     PreviewChoices previewChoices() const
     {
         PreviewChoices shown;
+        shown.colours.palette = description.palette;
         shown.colours.blueFirst = choices.colour.blueFirst;
         shown.keyValue = description.keyWord;
         return shown;
@@ -128,10 +228,21 @@ private:
     const ByteOutput& output;
     const ByteOutput* preview;
     std::unique_ptr<StridePreview> previewWriter;
+    std::unique_ptr<UnheldColours> unheld;
     OutputDescription description;
-    std::unique_ptr<RowConverter> converter;
+    struct HeldFrame {
+        std::uint32_t milliseconds;
+        std::size_t start;   // its first row's offset in `whole`
+    };
+    bool begun = false;
+    bool holdWhole = false;
+    std::vector<std::uint8_t> whole;
+    std::vector<HeldFrame> heldFrames;
+    PictureAnalysis analysis;
+    std::unique_ptr<ValueMapping> mapping;
     std::unique_ptr<FormWriter> writer;
     std::unique_ptr<StridePacker> packer;
+    std::unique_ptr<StridePacker> colourPacker;   // with two planes: the colour plane
     std::string text;
     std::vector<std::uint32_t> frameTimes;
     std::uint64_t earlierCollisions = 0;

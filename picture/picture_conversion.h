@@ -4,6 +4,7 @@
 
 #include "picture/forms/form_writer.h"
 #include "picture/decode/picture_budget.h"
+#include "picture/pixel_choices.h"
 #include "picture/pixels/pixel_words.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ struct ConversionChoices {
     bool swapBytes = false;   // the other byte order than the form's own (--swap)
     std::uint64_t maxPixels = DefaultMaxPixels;
     bool allFrames = false;   // every frame of an animation, one after another
+    PixelChoices pixels;
 };
 
 struct ConversionResult {

@@ -1,6 +1,10 @@
 #include "picture/forms/c_forms.h"
 
 #include "picture/forms/form_text.h"
+#include "picture/pixels/pixel_format_text.h"
+#include "picture/pixels/row_encoder.h"
+
+#include "colour/rgb565.h"
 
 #include <algorithm>
 #include <string_view>
@@ -17,12 +21,23 @@ void appendWordMacro(std::string& out, const std::string& name, std::uint32_t wo
     out += "\n";
 }
 
-// What a drawing call needs besides the array: the size, the byte order and the key.
+bool isRgb565(const PixelFormat& format)
+{
+    return format.name.starts_with("rgb565");
+}
+
+// What a drawing call needs besides the array: the size, the byte order and the key; for
+// the formats besides RGB565, the bytes of a row (or of a page of 8 rows) as well.
 void appendRunTimeMacros(std::string& out, const OutputDescription& description)
 {
     const std::string& name = description.name;
     out += "\n#define " + name + "_WIDTH " + std::to_string(description.shape.width) + "\n";
     out += "#define " + name + "_HEIGHT " + std::to_string(description.shape.height) + "\n";
+    if (!isRgb565(description.format)) {
+        out += std::string("// Bytes of each ") + (description.format.inPages() ? "page of 8 rows" : "row") + ", padded to whole bytes.\n";
+        out += "#define " + name + "_STRIDE " + std::to_string(strideBytes(description.format, description.shape.width)) + "\n";
+        return;
+    }
     out += "// 0: each word as color565() gives it (bytes: high byte first); 1: its two bytes swapped (--swap).\n";
     const bool lowFirst = description.format.byteOrder == ByteOrder::LittleEndian;
     out += "#define " + name + "_BYTES_SWAPPED " + (lowFirst ? "1" : "0") + "\n";
@@ -52,16 +67,101 @@ std::string avrSizeWarning(const OutputDescription& description, std::uint64_t a
            " rows and convert each on its own; " + elsewhere;
 }
 
+// `offer` after each row: the caller may take the text so far, so a plane's is never whole.
+void appendAlphaArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha,
+                      const std::function<void()>& offer)
+{
+    if (!description.alpha)
+        return;
+    out += "\nstatic const uint8_t " + description.name + "_alpha[] PROGMEM = {\n";
+    ArrayLines lines(16);
+    const std::vector<std::uint8_t>& plane = alpha.bytes();
+    const std::string_view bytes(reinterpret_cast<const char*>(plane.data()), plane.size());
+    for (std::size_t start = 0; start < bytes.size(); start += description.shape.width) {
+        lines.addHexItems(out, bytes.substr(start, description.shape.width), 1);
+        lines.finish(out);
+        offer();
+    }
+    out += "};\n";
+}
+
+// The palette as TFT_eSPI's createPalette() and pushImage(..., palette) take it: each colour's
+// RGB565 word as color565() gives it, one for each value the index reaches.
+void appendPaletteArray(std::string& out, const OutputDescription& description)
+{
+    if (description.palette.empty())
+        return;
+    out += "\n// The colour of each value, as RGB565 words (TFT_eSPI: createPalette(), pushImage(..., palette)).\n";
+    out += "static const uint16_t " + description.name + "_palette[" + std::to_string(description.palette.size()) + "] PROGMEM = {\n";
+    ArrayLines lines(8);
+    for (Color24 colour : description.palette)
+        lines.addHex(out, static_cast<unsigned>(rgb565Word(colour, WordRounding::Nearest)), 4);
+    lines.finish(out);
+    out += "};\n";
+}
+
+// Adafruit GFX's drawRGBBitmap(x, y, bitmap, mask, w, h) (Adafruit_GFX.cpp) reads the mask
+// as rows of (w + 7) / 8 bytes, the leftmost pixel in bit 7, drawing where a bit is set: the
+// layout of mono-hlsb, set where alpha is at least half.
+void appendMaskArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha,
+                     const std::function<void()>& offer)
+{
+    if (!description.mask)
+        return;
+    const std::uint32_t width = description.shape.width;
+    out += "\n// 1 where the pixel is drawn (alpha at least half): drawRGBBitmap(x, y, " + description.name + ", " +
+           description.name + "_mask, w, h).\n";
+    out += "static const uint8_t " + description.name + "_mask[] PROGMEM = {\n";
+    const PixelFormat& rowsMsbFirst = *findPixelFormat("mono-hlsb");
+    std::vector<std::uint32_t> bits(width);
+    std::string packed;
+    ArrayLines lines(16);
+    const std::vector<std::uint8_t>& plane = alpha.bytes();
+    for (std::size_t start = 0; start + width <= plane.size() && width != 0; start += width) {
+        for (std::uint32_t x = 0; x < width; ++x)
+            bits[x] = plane[start + x] >= 128 ? 1 : 0;
+        packed.clear();
+        encodeRows(rowsMsbFirst, bits, width, packed);
+        lines.addHexItems(out, packed, 1);
+        lines.finish(out);
+        offer();
+    }
+    out += "};\n";
+}
+
+// GxEPD2's drawImage(black, colour, x, y, w, h): the array is the black plane, this the
+// colour one, each a set bit where that plane has no ink.
+void appendColourPlane(std::string& out, const OutputDescription& description, std::string_view plane,
+                       const std::function<void()>& offer)
+{
+    if (!description.twoPlanes)
+        return;
+    out += "\n// The colour plane (0 where red or yellow): drawImage(" + description.name + ", " + description.name +
+           "_colour, x, y, w, h).\n";
+    out += "static const uint8_t " + description.name + "_colour[] PROGMEM = {\n";
+    const std::size_t stride = strideBytes(description.format, description.shape.width);
+    ArrayLines lines(16);
+    for (std::size_t start = 0; start < plane.size() && stride != 0; start += stride) {
+        lines.addHexItems(out, plane.substr(start, stride), 1);
+        lines.finish(out);
+        offer();
+    }
+    out += "};\n";
+}
+
 class HeaderWriter : public FormWriter {
 public:
     HeaderWriter(const OutputDescription& description, bool asBytes)
-        : description(description), asBytes(asBytes), alpha(alphaBytes(description))
+        : description(description), asBytes(asBytes || description.format.bitsPerPixel != 16), alpha(alphaBytes(description))
     {
     }
 
     void begin(std::string& out) override
     {
-        out += cHeaderOpening(description, asBytes ? "RGB565 bytes" : "RGB565 words");
+        const std::string what = isRgb565(description.format) ? (asBytes ? "RGB565 bytes" : "RGB565 words")
+                                                               : std::string(description.format.name) + " bytes (" +
+                                                                     pixelFormatSummary(description.format) + ")";
+        out += cHeaderOpening(description, what);
         appendRunTimeMacros(out, description);
         out += std::string("\nstatic const ") + (asBytes ? "uint8_t " : "uint16_t ") + description.name + "[] PROGMEM = {\n";
     }
@@ -79,7 +179,11 @@ public:
     void end(std::string& out) override
     {
         out += "};\n";
-        appendAlphaArray(out);
+        const std::function<void()> offer = [this] { offerPiece(); };
+        appendAlphaArray(out, description, alpha, offer);
+        appendMaskArray(out, description, alpha, offer);
+        appendColourPlane(out, description, secondPlane, offer);
+        appendPaletteArray(out, description);
         if (std::string warning = avrSizeWarning(description, arrayBytes); !warning.empty())
             warningTexts.push_back(warning);
         if (frameTimes.empty())
@@ -94,19 +198,6 @@ public:
     }
 
 private:
-    void appendAlphaArray(std::string& out)
-    {
-        if (!description.alpha)
-            return;
-        out += "\nstatic const uint8_t " + description.name + "_alpha[] PROGMEM = {\n";
-        ArrayLines alphaLines(16);
-        addAlphaRows(alpha, description.shape.width, out, [&](std::string& text, std::string_view row) {
-            alphaLines.addHexItems(text, row, 1);
-            alphaLines.finish(text);
-        });
-        out += "};\n";
-    }
-
     OutputDescription description;
     bool asBytes;
     ArrayLines lines{16};

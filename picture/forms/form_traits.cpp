@@ -15,22 +15,51 @@ constexpr SideLimit NoLimit{};
 constexpr SideLimit Lvgl8Limit{Lvgl8MaxSide, false, "LVGL 8"};
 constexpr SideLimit Lvgl9Limit{Lvgl9MaxSide, true, "LVGL 9"};
 
+std::string carriesAny(const PixelFormat&)
+{
+    return "";
+}
+
+// framebuf's own formats, and RGB565 high byte first for the drivers that send DATA as it lies.
+std::string carriesFramebuf(const PixelFormat& format)
+{
+    if (!format.framebufName.empty() || format.name == "rgb565be")
+        return "";
+    return "MicroPython's framebuf has no format for " + std::string(format.name) +
+           " (it reads mono-vlsb, mono-hlsb, mono-hmsb, grey2, grey4, grey8 and rgb565le)";
+}
+
+std::string carriesLvgl9(const PixelFormat& format)
+{
+    if (format.lvgl9Code != NoLvgl9Code)
+        return "";
+    return "LVGL 9 has no colour format for " + std::string(format.name);
+}
+
+// LVGL 8's true colour at LV_COLOR_DEPTH 16, both byte orders in the file.
+std::string carriesLvgl8(const PixelFormat& format)
+{
+    if (format.name.starts_with("rgb565"))
+        return "";
+    return "the lvgl8 form holds RGB565 only; use lvgl9 for " + std::string(format.name);
+}
+
 // Panels take each word high byte first; LVGL keeps its words little-endian in memory.
 const auto Forms = std::to_array<FormTraits>({
     {OutputForm::C, "c", ".h", true, NoLimit, ByteOrder::BigEndian, false, makeWordsHeaderWriter,
-     wordsHeaderTable, ""},
+     wordsHeaderTable, "", carriesAny},
     {OutputForm::Bytes, "bytes", ".h", true, NoLimit, ByteOrder::BigEndian, false, makeBytesHeaderWriter,
-     bytesHeaderTable, ""},
+     bytesHeaderTable, "", carriesAny},
     {OutputForm::Raw, "raw", ".raw", true, NoLimit, ByteOrder::BigEndian, false, makeRawWriter,
-     nullptr, "a raw file is one picture's bytes, with nothing to tell where the next one starts"},
+     nullptr, "a raw file is one picture's bytes, with nothing to tell where the next one starts", carriesAny},
     {OutputForm::MicroPython, "micropython", ".py", true, NoLimit, ByteOrder::BigEndian, false, makeMicroPythonWriter,
-     nullptr, "a MicroPython module holds one picture under WIDTH, HEIGHT and DATA"},
+     nullptr, "a MicroPython module holds one picture under WIDTH, HEIGHT and DATA", carriesFramebuf},
     {OutputForm::Lvgl9, "lvgl9", ".c", false, Lvgl9Limit, ByteOrder::LittleEndian, false, makeLvgl9Writer,
-     lvgl9Table, ""},
+     lvgl9Table, "", carriesLvgl9},
     {OutputForm::Lvgl9Bin, "lvgl9-bin", ".bin", false, Lvgl9Limit, ByteOrder::LittleEndian, false, makeLvgl9BinaryWriter,
-     nullptr, "LVGL 9 reads one image from a binary file"},
+     nullptr, "LVGL 9 reads one image from a binary file", carriesLvgl9},
     {OutputForm::Lvgl8, "lvgl8", ".c", false, Lvgl8Limit, ByteOrder::LittleEndian, true, makeLvgl8Writer,
-     lvgl8Table, ""},
+     lvgl8Table, "", carriesLvgl8},
 });
 
 }  // namespace
@@ -102,6 +131,11 @@ std::string formProblem(OutputForm form, const PixelFormat& format, PictureShape
         return "";
     return "is " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + ", larger than " + std::string(limit.library) +
            "'s images allow (" + std::to_string(widest) + " a side)";
+}
+
+std::string carriesProblem(OutputForm form, const PixelFormat& format)
+{
+    return traitsOf(form).carries(format);
 }
 
 std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description)

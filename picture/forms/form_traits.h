@@ -34,6 +34,8 @@ struct FormTraits {
     // them, to look each up by its name (`tableName` a C name, `names` in the file's order).
     std::string (*table)(const std::string& tableName, const std::vector<std::string>& names);
     std::string_view onePictureAFile;   // for the others: why
+    // Why the form cannot carry pixels in this format (its reader has no name for it), or "".
+    std::string (*carries)(const PixelFormat& format);
 };
 
 std::span<const FormTraits> formTraits();
@@ -59,5 +61,8 @@ const PixelFormat& pixelFormatFor(OutputForm form, bool otherByteOrder);
 
 // Why this form cannot hold the picture in `format` (its header's fields are too narrow), or "".
 std::string formProblem(OutputForm form, const PixelFormat& format, PictureShape shape);
+
+// Why this form cannot carry pixels in `format`, or "": the form's "carries" rule.
+std::string carriesProblem(OutputForm form, const PixelFormat& format);
 
 std::unique_ptr<FormWriter> makeFormWriter(OutputForm form, const OutputDescription& description);

@@ -3,6 +3,7 @@
 // the caller empties as it likes, row by row where the form allows. Pure: no files here.
 #pragma once
 
+#include "colour/color24.h"
 #include "picture/decode/picture_rows.h"
 #include "picture/forms/form_text.h"
 #include "picture/pixels/pixel_format.h"
@@ -25,12 +26,16 @@ struct OutputDescription {
     bool alpha = false;     // an 8-bit alpha plane besides the pixels
     std::string origin;     // the source and options, for the comment at the top
     std::optional<std::uint16_t> keyWord;   // with --key: the key's word, as color565() gives it
+    // Indexed formats: the colour of each value, as many as the index reaches (unused ones black).
+    std::vector<Color24> palette;
+    bool mask = false;      // a 1-bit mask from alpha after the pixels (the alpha bytes come in)
+    bool twoPlanes = false; // a second 1-bit plane, the colour one, comes in by colourPlane()
 };
 
-// Alpha bytes of one picture of the description, none when it keeps no alpha.
+// Alpha bytes of one picture of the description, none when it keeps no alpha and no mask.
 inline std::size_t alphaBytes(const OutputDescription& description)
 {
-    return description.alpha ? std::size_t{description.shape.width} * description.shape.height : 0;
+    return description.alpha || description.mask ? std::size_t{description.shape.width} * description.shape.height : 0;
 }
 
 class FormWriter {
@@ -41,6 +46,9 @@ public:
     // (strideBytes() of them), and its rows' alpha bytes: none unless the description asks.
     virtual void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) = 0;
     virtual void end(std::string& out) = 0;
+    // With two planes: the colour plane's stride, after the same stride of the first plane.
+    // Only the forms the command line lets carry two planes hold it.
+    virtual void colourPlane(std::string_view packed) { secondPlane.append(packed); }
 
     // An animation's frames, one after another in the words, and how long each is shown:
     // given before end(), for the forms that say so (c, bytes and micropython).
@@ -62,12 +70,18 @@ protected:
         const std::string_view bytes(reinterpret_cast<const char*>(plane.bytes().data()), plane.bytes().size());
         for (std::size_t start = 0; start < bytes.size(); start += width) {
             addRow(out, bytes.substr(start, width));
-            if (pieceDone)
-                pieceDone();
+            offerPiece();
         }
     }
 
+    void offerPiece() const
+    {
+        if (pieceDone)
+            pieceDone();
+    }
+
     std::function<void()> pieceDone;
+    std::string secondPlane;   // the colour plane, written after the first
     std::vector<std::uint32_t> frameTimes;
     std::vector<std::string> warningTexts;
 };

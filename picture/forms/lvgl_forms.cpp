@@ -21,7 +21,20 @@ struct Lvgl9Format {
 // The codes our pixel formats carry (src/misc/lv_color.h), and RGB565A8: the RGB565 plane
 // with an alpha plane after it.
 constexpr Lvgl9Format Lvgl9Formats[] = {
+    {0x06, "LV_COLOR_FORMAT_L8"},
+    {0x07, "LV_COLOR_FORMAT_I1"},
+    {0x08, "LV_COLOR_FORMAT_I2"},
+    {0x09, "LV_COLOR_FORMAT_I4"},
+    {0x0A, "LV_COLOR_FORMAT_I8"},
+    {0x0B, "LV_COLOR_FORMAT_A1"},
+    {0x0C, "LV_COLOR_FORMAT_A2"},
+    {0x0D, "LV_COLOR_FORMAT_A4"},
+    {0x0E, "LV_COLOR_FORMAT_A8"},
+    {0x0F, "LV_COLOR_FORMAT_RGB888"},
+    {0x10, "LV_COLOR_FORMAT_ARGB8888"},
+    {0x11, "LV_COLOR_FORMAT_XRGB8888"},
     {0x12, "LV_COLOR_FORMAT_RGB565"},
+    {0x13, "LV_COLOR_FORMAT_ARGB8565"},
     {0x14, "LV_COLOR_FORMAT_RGB565A8"},
     {0x1B, "LV_COLOR_FORMAT_RGB565_SWAPPED"},
 };
@@ -50,8 +63,10 @@ constexpr std::string_view LvglIncludes =
 
 std::string lvglOpening(const OutputDescription& description, std::string_view version)
 {
+    const bool rgb565 = description.format.name.starts_with("rgb565");
     return "// " + description.name + ": " + std::to_string(description.shape.width) + "x" +
-           std::to_string(description.shape.height) + " RGB565" + (description.alpha ? " with alpha" : "") + " for " +
+           std::to_string(description.shape.height) + " " + (rgb565 ? std::string("RGB565") : std::string(description.format.name)) +
+           (description.alpha ? " with alpha" : "") + " for " +
            std::string(version) + ", from " + commentSafe(description.origin) + "\n" + std::string(LvglIncludes);
 }
 
@@ -67,9 +82,32 @@ void appendLittleEndian16(std::string& out, unsigned value)
     out += static_cast<char>(value >> 8 & 0xFF);
 }
 
+// The alpha plane kept until all the rows are out, and the palette. An indexed format's palette goes before the rows, as
+// LVGL 9 reads I1-I8 (scripts/LVGLImage.py, lv_draw_buf): one lv_color32_t for each value
+// the index reaches, its bytes blue, green, red, alpha (ARGB8888 little-endian).
+class Lvgl9Data {
+public:
+    explicit Lvgl9Data(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
+    void palette(std::string& out) const
+    {
+        for (Color24 colour : description.palette) {
+            out += static_cast<char>(blueOf(colour));
+            out += static_cast<char>(greenOf(colour));
+            out += static_cast<char>(redOf(colour));
+            out += static_cast<char>(0xFF);
+        }
+    }
+    void keepAlpha(std::span<const std::uint8_t> alphaRows) { alpha.add(alphaRows); }
+    const AlphaPlane& alphaPlane() const { return alpha; }
+
+private:
+    OutputDescription description;
+    AlphaPlane alpha;
+};
+
 class Lvgl9BinaryWriter : public FormWriter {
 public:
-    explicit Lvgl9BinaryWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
+    explicit Lvgl9BinaryWriter(const OutputDescription& description) : description(description), data(description) {}
     void begin(std::string& out) override
     {
         out += static_cast<char>(Lvgl9Magic);
@@ -79,44 +117,51 @@ public:
         appendLittleEndian16(out, description.shape.height);
         appendLittleEndian16(out, static_cast<unsigned>(strideBytes(description.format, description.shape.width)));
         appendLittleEndian16(out, 0);   // reserved
+        data.palette(out);
     }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
     {
         out.append(packed);
-        alpha.add(alphaRows);
+        data.keepAlpha(alpha);
     }
 
     // The alpha plane after all the pixels.
     void end(std::string& out) override
     {
-        addAlphaRows(alpha, description.shape.width, out, [](std::string& text, std::string_view row) { text.append(row); });
+        addAlphaRows(data.alphaPlane(), description.shape.width, out,
+                     [](std::string& text, std::string_view row) { text.append(row); });
     }
 
 private:
     OutputDescription description;
-    AlphaPlane alpha;
+    Lvgl9Data data;
 };
 
 class Lvgl9Writer : public FormWriter {
 public:
-    explicit Lvgl9Writer(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
+    explicit Lvgl9Writer(const OutputDescription& description) : description(description), data(description) {}
     void begin(std::string& out) override
     {
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
+        std::string palette;
+        data.palette(palette);
+        lines.addHexItems(out, palette, 1);
+        lines.finish(out);
     }
+
     // The rows as C array items, 16 to a line, each row starting a new line, and the alpha
     // plane's rows after all of them.
-    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
     {
         lines.addHexItems(out, packed, 1);
         lines.finish(out);
-        alpha.add(alphaRows);
+        data.keepAlpha(alpha);
     }
 
     void end(std::string& out) override
     {
-        addAlphaRows(alpha, description.shape.width, out, [&](std::string& text, std::string_view row) {
+        addAlphaRows(data.alphaPlane(), description.shape.width, out, [&](std::string& text, std::string_view row) {
             lines.addHexItems(text, row, 1);
             lines.finish(text);
         });
@@ -136,7 +181,7 @@ public:
 
 private:
     OutputDescription description;
-    AlphaPlane alpha;
+    Lvgl9Data data;
     ArrayLines lines{16};
 };
 
@@ -214,8 +259,7 @@ private:
             }
             lines.addHexItems(out, row, 1);
             lines.finish(out);
-            if (pieceDone)
-                pieceDone();
+            offerPiece();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "picture/forms/plain_forms.h"
 
 #include "picture/forms/form_text.h"
+#include "picture/pixels/pixel_format_text.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ public:
     }
     void end(std::string& out) override
     {
+        out.append(secondPlane);
         addAlphaRows(alpha, description.shape.width, out, [](std::string& text, std::string_view row) { text.append(row); });
     }
 
@@ -77,6 +79,10 @@ public:
     explicit MicroPythonWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override
     {
+        if (!description.format.name.starts_with("rgb565")) {
+            beginInFramebufFormat(out);
+            return;
+        }
         out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
                std::to_string(description.shape.height) + " RGB565, from " + commentSafe(description.origin) + "\n";
         out += description.format.byteOrder == ByteOrder::LittleEndian ? LowByteFirstGuide : HighByteFirstGuide;
@@ -117,6 +123,21 @@ public:
     }
 
 private:
+    // The formats besides RGB565 have one byte order, framebuf's: FORMAT names it.
+    void beginInFramebufFormat(std::string& out) const
+    {
+        const PixelFormat& format = description.format;
+        out += "# " + description.name + ": " + std::to_string(description.shape.width) + "x" +
+               std::to_string(description.shape.height) + " " + std::string(format.name) + " (" + pixelFormatSummary(format) +
+               "), from " + commentSafe(description.origin) + "\n";
+        out += "# DATA as framebuf.FrameBuffer(bytearray(DATA), WIDTH, HEIGHT, FORMAT) reads it.\n";
+        out += "import framebuf\n";
+        out += "WIDTH = " + std::to_string(description.shape.width) + "\n";
+        out += "HEIGHT = " + std::to_string(description.shape.height) + "\n";
+        out += "FORMAT = framebuf." + std::string(format.framebufName) + "\n";
+        out += "DATA = (\n";
+    }
+
     OutputDescription description;
     BytesLiteral literal;
     AlphaPlane alpha;

@@ -1,5 +1,7 @@
 #include "picture_run.h"
 
+#include "test_pictures.h"
+
 #include <gtest/gtest.h>
 
 // After gtest: the X headers it brings define None and Bool.
@@ -17,6 +19,20 @@ CommandOutcome image(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), QUORVEL_IMAGE_BINARY);
     return run(arguments);
+}
+
+std::string compileAndRun(const ScratchFolder& scratch, const std::string& compiler, const std::string& program,
+                          const std::vector<std::string>& flags)
+{
+    const bool cxx = compiler == "g++";
+    const std::string source = scratch.path(cxx ? "reader.cpp" : "reader.c");
+    writeFile(source, program);
+    std::vector<std::string> argv = {compiler, "-Wall", "-Wextra", "-Werror", "-pedantic", "-I", scratch.root(), "-o",
+                                     scratch.path("reader"), source};
+    argv.insert(argv.end(), flags.begin(), flags.end());
+    const CommandOutcome compiled = run(argv);
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    return run({scratch.path("reader")}).out;
 }
 
 std::vector<std::uint8_t> testPixels()

@@ -13,6 +13,12 @@
 CommandOutcome run(std::vector<std::string> argv, const std::string& input = "");
 CommandOutcome image(std::vector<std::string> arguments);   // quorvel-image with these arguments
 
+class ScratchFolder;
+// Compiles `program` in the scratch folder, beside the headers written there, and runs it;
+// its standard output.
+std::string compileAndRun(const ScratchFolder& scratch, const std::string& compiler, const std::string& program,
+                          const std::vector<std::string>& flags = {});
+
 // A 7x5 picture of strong and in-between colours, every pixel opaque.
 constexpr std::uint32_t Width = 7;
 constexpr std::uint32_t Height = 5;

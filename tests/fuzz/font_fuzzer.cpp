@@ -9,6 +9,7 @@
 #include "font/font_writer.h"
 #include "font/glyph_collection.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct FormChoice {
     int bits;
 };
 constexpr FormChoice Forms[] = {{FontForm::Adafruit, 1}, {FontForm::Lvgl8, 1},      {FontForm::Lvgl8, 2},     {FontForm::Lvgl9, 4},
-                                {FontForm::Lvgl9, 8},    {FontForm::MicroPython, 1}, {FontForm::Vlw, 8},       {FontForm::VlwC, 8}};
+                                {FontForm::Lvgl9, 8},    {FontForm::MicroPython, 1}, {FontForm::Vlw, 8},       {FontForm::VlwC, 8},
+                                {FontForm::U8g2, 1}};
 
 constexpr std::size_t MostFuzzedBytes = std::size_t{16} << 20;
 
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    const FormChoice choice = Forms[data[0] & 7];
+    const FormChoice choice = Forms[data[0] % std::size(Forms)];
     RenderChoices render;
     render.pixels = 4 + (data[1] & 63);
     render.emSize = data[1] & 0x40;

@@ -299,7 +299,7 @@ TEST(PackageTest, FontManPageFormatsWithoutWarningsAndNamesEveryOptionAndFormat)
 {
     expectManPageNames(FontManPage, "-man", {"--format FORM", "--size PX", "--em", "--no-hinting", "--range RANGES", "--chars TEXT",
                              "--text FILE", "--name NAME", "--bpp N", "adafruit", "lvgl8", "lvgl9", "micropython", "Writer(display, NAME)", "vlw", "vlw-c", "tft.loadFont(NAME)", "setFont(&NAME)", "setFreeFont(&NAME)",
-                             "lv_obj_set_style_text_font", "LV_FONT_FMT_TXT_LARGE", "--compress", "LV_USE_FONT_COMPRESSED", "--preview FILE.png", "--byte-codes-from CODE", "--kerning", "EXIT STATUS"});
+                             "lv_obj_set_style_text_font", "LV_FONT_FMT_TXT_LARGE", "--compress", "LV_USE_FONT_COMPRESSED", "--preview FILE.png", "--byte-codes-from CODE", "--kerning", "u8g2", "u8g2_SetFont(&u8g2, NAME)", "--solid", "EXIT STATUS"});
 }
 
 TEST(PackageTest, UnpackedConvertCommandRunsWithoutABuildTree)

@@ -6,7 +6,8 @@
 # into one reused row, then a write of the same number of bytes to the same disk. Wall time
 # and peak memory, the median of RUNS runs each; then 500 icons from the installed icon
 # themes in one call against 500 ffmpeg calls. Prints the table, every figure also as a ratio
-# to the limit and to the best peer, and saves it to bench/picture-results.md. Takes a few
+# to the limit and to the best peer, with the other pixel formats over plain RGB565, and
+# saves it to bench/picture-results.md. Takes a few
 # minutes.
 # Usage: bash bench/picture.sh [RUNS]   (3 by default)
 set -euo pipefail
@@ -18,6 +19,9 @@ readonly runs="${1:-3}"
 readonly results="$repository/bench/picture-results.md"
 readonly pictures=(photo gradient screen)
 readonly peers=(ffmpeg Pillow ImageMagick)
+# The other pixel formats on the photograph: direct and grey ones stream, the 1-bit one with
+# its automatic threshold and the indexed one hold the whole picture first.
+readonly pixel_formats=(rgb888be argb8888le grey4 "mono-vlsb --threshold 128" mono-vlsb i4)
 
 cmake -S "$repository" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=ON -DQUORVEL_BENCHMARKS=ON >&2
 cmake --build "$build" -j 2 --target quorvel-image quorvel_picture_limit >&2
@@ -140,6 +144,7 @@ forms_of() {
     if [[ $1 == photo ]]; then
         echo "raw --dither ordered"
         echo "raw --dither diffusion"
+        for pixels in "${pixel_formats[@]}"; do echo "raw --pixels $pixels"; done
     fi
 }
 output_of() { [[ $1 == c ]] && echo "$work/out.h" || echo "$work/out.raw"; }
@@ -229,6 +234,14 @@ table_row() {
     for kind in png jpg; do
         none="${wall[photo $kind quorvel-image raw]}"
         echo "- photo $kind, dithered over plain raw: ordered $(ratio "${wall[photo $kind quorvel-image raw --dither ordered]}" "$none"), diffusion $(ratio "${wall[photo $kind quorvel-image raw --dither diffusion]}" "$none")"
+    done
+    echo
+    echo "Targets: each direct and grey format at most 1.2 over plain raw (RGB565), an indexed one at most 3."
+    for kind in png jpg; do
+        none="${wall[photo $kind quorvel-image raw]}"
+        for pixels in "${pixel_formats[@]}"; do
+            echo "- photo $kind, --pixels $pixels over plain raw: $(ratio "${wall[photo $kind quorvel-image raw --pixels $pixels]}" "$none"), ${rss[photo $kind quorvel-image raw --pixels $pixels]} MB"
+        done
     done
     echo
     echo "| $icon_count icons | Wall (s) | Peak RSS (MB) |"

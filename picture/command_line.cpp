@@ -9,6 +9,7 @@
 #include "picture/forms/presets.h"
 #include "picture/output/raw_dump.h"
 #include "picture/picture_pool.h"
+#include "picture/pixels/panel_palettes.h"
 #include "picture/pixels/pixel_format_text.h"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +51,15 @@ std::string outputNamesText()
     for (const FormTraits& traits : formTraits())
         if (const std::string name = "NAME" + std::string(traits.extension); std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
+    return listInWords(names);
+}
+
+// The panels' palettes by name, as --palette takes them: "mono, grey4, ... or spectra6".
+std::string panelPaletteNamesText()
+{
+    std::vector<std::string> names;
+    for (const PanelPalette& palette : panelPalettes())
+        names.emplace_back(palette.name);
     return listInWords(names);
 }
 
@@ -208,14 +218,16 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
         ->check(CLI::Range(0, 255));
     app.add_flag("--invert", pixels.invert, "Grey and alpha formats: each level turned over (a lit OLED pixel is ink on paper)");
     app.add_option("--palette", pixels.palette,
-                   "Indexed formats: the colours of FILE, one a line, or a panel's palette: mono, grey4, grey16, acep7, spectra6")
+                   "Indexed formats: the colours of FILE, one a line, or a panel's palette: " + panelPaletteNamesText() +
+                       " (bwr and bwy as two planes, with mono-hlsb)")
         ->option_text("FILE|NAME");
     app.add_option("--colours", pixels.colours, "Indexed formats: at most N colours chosen from the picture (default: all the index holds)")
         ->option_text("N")
         ->check(CLI::Range(2, 256));
     app.add_flag("--mask", pixels.mask, "Colour formats: a 1-bit mask from alpha as NAME_mask, for Adafruit GFX drawRGBBitmap()");
     std::string rawSize, contactSheet;
-    CLI::Option* rawOption = app.add_option("--raw-in", rawSize, "Read raw RGB565 words of this size, high byte first (--swap: low first), into PNGs")
+    CLI::Option* rawOption = app.add_option("--raw-in", rawSize,
+                                            "Read raw data of this size into PNGs: RGB565 words high byte first (--swap: low first), or --pixels NAME")
         ->option_text("WxH")
         ->excludes(previewOption)
         ->excludes(alphaOption);
@@ -270,7 +282,7 @@ ImageCommandLine readImageCommandLine(int argc, const char* const argv[])
     if (!presetName.empty() && preset == nullptr)
         return usageError("--for: '" + presetName + "' is no preset; --for list shows them");
     if (preset != nullptr && !rawSize.empty())
-        return usageError("--raw-in reads RGB565 words into PNGs; --for chooses what pictures are written as");
+        return usageError("--raw-in reads a format given with --pixels; --for chooses what pictures are written as");
     if (preset != nullptr)
         if (std::string problem = applyPreset(*preset, formatOption->count() > 0, alphaOption->count() > 0, options); !problem.empty())
             return usageError(problem);

@@ -120,7 +120,9 @@ bool convertInto(const PictureJob& job, const ImageOptions& options, const ByteO
         const RawConversion raw =
             options.contactSheet
                 ? drawRawContactSheet(picture, options.rawIn, options.choices.maxPixels, toOutput)
-                : convertRawToPng(picture, options.rawIn, rawWordsFormat(options.choices.swapBytes),
+                : convertRawToPng(picture, options.rawIn,
+                                  options.choices.pixels.format != nullptr ? *options.choices.pixels.format
+                                                                           : rawWordsFormat(options.choices.swapBytes),
                                   {.palette = {}, .blueFirst = options.choices.colour.blueFirst}, toOutput);
         if (!raw.warning.empty())
             complain("warning: " + job.input + ": " + raw.warning);

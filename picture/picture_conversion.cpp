@@ -31,6 +31,8 @@ public:
         holdWhole = needsWholePicture(choices, description.format);
     }
 
+    void ownPalette(std::span<const Color24> colours) override { own.assign(colours.begin(), colours.end()); }
+
     void begin(PictureShape shape) override
     {
         begun = true;
@@ -100,7 +102,7 @@ private:
     // The writer, the packer and the first frame's mapping, once the palette and threshold are known.
     void start(std::span<std::uint8_t> held)
     {
-        analysis = analysePicture(choices, description.format, held, description.shape);
+        analysis = analysePicture(choices, description.format, held, description.shape, own);
         if (!analysis.problem.empty()) {
             problem = analysis.problem;
             return;
@@ -235,6 +237,7 @@ private:
         std::size_t start;   // its first row's offset in `whole`
     };
     bool begun = false;
+    std::vector<Color24> own;   // the picture's own palette, when it has one
     bool holdWhole = false;
     std::vector<std::uint8_t> whole;
     std::vector<HeldFrame> heldFrames;

@@ -22,11 +22,6 @@ std::string twinName(std::string_view name)
     return "";
 }
 
-bool isRgb565(const PixelFormat& format)
-{
-    return format.name.starts_with("rgb565");
-}
-
 std::string forFormat(const PixelFormat& format)
 {
     return " (--pixels " + std::string(format.name) + ")";

@@ -44,9 +44,11 @@ const PixelFormat& outputPixelFormat(const PixelChoices& pixels, OutputForm form
 // The same format with the other byte order, or null when it has no other.
 const PixelFormat* otherByteOrder(const PixelFormat& format);
 
-// Why these choices cannot go together (`usedFlags` tells which colour flags were given), or
-// "". Each refusal says why the flag means nothing for the format or the form.
+// Which of the colour flags the command line was given.
 struct GivenFlags {
     bool swap = false, bgr = false, truncate = false, alpha = false, key = false, dither = false;
 };
+
+// Why these choices cannot go together, or "". Each refusal says why the flag means nothing
+// for the format or the form.
 std::string pixelChoicesProblem(const PixelChoices& pixels, OutputForm form, const ColourChoices& colour, GivenFlags given);

@@ -142,7 +142,7 @@ void compositeInPlace(std::span<std::uint8_t> rgba, Color24 background)
 }
 
 std::string settlePalette(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
-                          PictureShape shape, PictureAnalysis& analysis)
+                          PictureShape shape, std::span<const Color24> own, PictureAnalysis& analysis)
 {
     const PixelChoices& pixels = choices.pixels;
     if (const PanelPalette* panel = findPanelPalette(pixels.palette)) {
@@ -152,7 +152,10 @@ std::string settlePalette(const ConversionChoices& choices, const PixelFormat& f
         }
         return "";
     }
-    if (!pixels.palette.empty()) {
+    const std::optional<std::vector<Color24>> kept = ownPaletteIfItFits(own, format.index.bits);
+    if (pixels.palette.empty() && kept && (pixels.colours == 0 || kept->size() <= pixels.colours)) {
+        analysis.palette = *kept;
+    } else if (!pixels.palette.empty()) {
         if (std::string problem = readPaletteFile(pixels.palette, format.paletteColours(), analysis.palette); !problem.empty())
             return problem;
     } else {
@@ -181,7 +184,7 @@ bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& form
 }
 
 PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
-                               PictureShape shape)
+                               PictureShape shape, std::span<const Color24> own)
 {
     PictureAnalysis analysis;
     if (choices.pixels.threshold)
@@ -194,7 +197,7 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
         analysis.threshold = otsuThreshold(histogram);
     }
     if (pixelKind(format) == PixelKind::Palette || inTwoPlanes(choices.pixels))
-        analysis.problem = settlePalette(choices, format, whole, shape, analysis);
+        analysis.problem = settlePalette(choices, format, whole, shape, own, analysis);
     return analysis;
 }
 

@@ -40,8 +40,10 @@ struct PictureAnalysis {
 // palette chosen from it, its pixels are composited over the background in place, which
 // the palette's mapping would do to them again as it reads them (a no-op on opaque pixels):
 // no second copy of the picture.
+// A picture's own palette (`own`, a PNG's) is kept in its order, its indices as they are,
+// when no --palette is given and the index reaches all of it (and --colours, if given).
 PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
-                               PictureShape shape);
+                               PictureShape shape, std::span<const Color24> own);
 
 std::unique_ptr<ValueMapping> makeValueMapping(const ConversionChoices& choices, const PixelFormat& format,
                                                const PictureAnalysis& analysis, std::uint32_t width);

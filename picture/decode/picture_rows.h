@@ -3,7 +3,10 @@
 // it reads no file and converts no colour.
 #pragma once
 
+#include "colour/color24.h"
+
 #include <cstdint>
+#include <span>
 
 struct PictureShape {
     std::uint32_t width = 0;
@@ -15,6 +18,8 @@ struct PictureShape {
 class RowSink {
 public:
     virtual ~RowSink() = default;
+    // Before begin(), from a picture with a palette of opaque colours: its colours in order.
+    virtual void ownPalette(std::span<const Color24> /*colours*/) {}
     virtual void begin(PictureShape shape) = 0;
     // Before each frame of an animation read with all its frames: how long it is shown.
     virtual void frame(std::uint32_t /*milliseconds*/) {}

@@ -15,6 +15,7 @@ struct PngRead {
     png_infop info = nullptr;
     std::string problem;
     std::vector<std::uint8_t> pixels;
+    std::vector<Color24> palette;
     ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
@@ -27,6 +28,20 @@ struct PngRead {
 }
 
 void ignorePngWarning(png_structp, png_const_charp) {}
+
+// A palette with no transparent entry, for an indexed output to keep as it is.
+std::vector<Color24> opaquePalette(png_structp png, png_infop info)
+{
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_valid(png, info, PNG_INFO_tRNS) ||
+        png_get_PLTE(png, info, &colours, &count) != PNG_INFO_PLTE)
+        return {};
+    std::vector<Color24> palette;
+    for (int index = 0; index < count; ++index)
+        palette.push_back(makeColor24(colours[index].red, colours[index].green, colours[index].blue));
+    return palette;
+}
 
 void expandToRgba(png_structp png, png_infop info)
 {
@@ -64,6 +79,7 @@ std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     png_set_keep_unknown_chunks(read->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(read->png, read->info);
     const PictureShape shape{png_get_image_width(read->png, read->info), png_get_image_height(read->png, read->info)};
+    read->palette = opaquePalette(read->png, read->info);
     expandToRgba(read->png, read->info);
     const int passes = png_set_interlace_handling(read->png);
     if (std::string problem = holdingProblem(shape, {passes == 1 ? 0u : 1u, 0}, maxPixels); !problem.empty())
@@ -73,6 +89,8 @@ std::string decodePng(std::FILE* file, std::uint64_t maxPixels, RowSink& sink)
     if (png_get_rowbytes(read->png, read->info) != rowBytes)
         return "is a PNG of a kind this program cannot expand to RGBA";
 
+    if (!read->palette.empty())
+        sink.ownPalette(read->palette);
     sink.begin(shape);
     if (passes == 1) {
         read->pixels.resize(rowBytes);

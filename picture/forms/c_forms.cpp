@@ -21,11 +21,6 @@ void appendWordMacro(std::string& out, const std::string& name, std::uint32_t wo
     out += "\n";
 }
 
-bool isRgb565(const PixelFormat& format)
-{
-    return format.name.starts_with("rgb565");
-}
-
 // What a drawing call needs besides the array: the size, the byte order and the key; for
 // the formats besides RGB565, the bytes of a row (or of a page of 8 rows) as well.
 void appendRunTimeMacros(std::string& out, const OutputDescription& description)

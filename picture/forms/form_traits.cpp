@@ -39,7 +39,7 @@ std::string carriesLvgl9(const PixelFormat& format)
 // LVGL 8's true colour at LV_COLOR_DEPTH 16, both byte orders in the file.
 std::string carriesLvgl8(const PixelFormat& format)
 {
-    if (format.name.starts_with("rgb565"))
+    if (isRgb565(format))
         return "";
     return "the lvgl8 form holds RGB565 only; use lvgl9 for " + std::string(format.name);
 }

@@ -63,7 +63,7 @@ constexpr std::string_view LvglIncludes =
 
 std::string lvglOpening(const OutputDescription& description, std::string_view version)
 {
-    const bool rgb565 = description.format.name.starts_with("rgb565");
+    const bool rgb565 = isRgb565(description.format);
     return "// " + description.name + ": " + std::to_string(description.shape.width) + "x" +
            std::to_string(description.shape.height) + " " + (rgb565 ? std::string("RGB565") : std::string(description.format.name)) +
            (description.alpha ? " with alpha" : "") + " for " +

@@ -79,7 +79,7 @@ public:
     explicit MicroPythonWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override
     {
-        if (!description.format.name.starts_with("rgb565")) {
+        if (!isRgb565(description.format)) {
             beginInFramebufFormat(out);
             return;
         }

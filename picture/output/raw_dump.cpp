@@ -23,11 +23,6 @@ std::string byteOrderWarning(bool lowFirst)
                       "memory holds words (/dev/fb0, a microcontroller's RAM): try --swap";
 }
 
-bool isRgb565(const PixelFormat& format)
-{
-    return format.bitsPerPixel == 16 && format.red.bits == 5 && format.green.bits == 6 && format.blue.bits == 5;
-}
-
 std::string sizeText(PictureShape shape)
 {
     return std::to_string(shape.width) + "x" + std::to_string(shape.height);

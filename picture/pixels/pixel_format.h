@@ -63,6 +63,12 @@ struct PixelFormat {
     constexpr bool wholeBytes() const { return bitsPerPixel % 8 == 0; }
 };
 
+// RGB565 in either byte order: the words the forms have always written, whose text stays as it was.
+constexpr bool isRgb565(const PixelFormat& format)
+{
+    return format.name.starts_with("rgb565");
+}
+
 // The formats, each as the library or panel that takes it stores it.
 std::span<const PixelFormat> pixelFormats();
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_F(PictureFormatsTest, ChoicesThatMeanNothingForTheFormatOrFormAreRefusedWit
         {{"--pixels", "rgb666", "--format", "lvgl9"}, "LVGL 9 has no colour format for rgb666"},
         {{"--pixels", "grey8", "--format", "lvgl8"}, "holds RGB565 only"},
         {{"--mask", "--format", "raw"}, "--format c or bytes"},
-        {{"--pixels", "grey4", "--preview", scratch.path("p.png")}, "RGB565 only"},
+        {{"--pixels", "mono-hlsb", "--palette", "bwr", "--preview", scratch.path("p.png")}, "writes two"},
         {{"--threshold", "9"}, "give --pixels"},
         {{"--pixels", "rgb999"}, "--pixels list"},
     };
@@ -414,5 +415,132 @@ TEST_F(PictureFormatsTest, EveryFrameOfAnAnimationIsWrittenInTheFormatOneAfterAn
         const CommandOutcome made = image(arguments);
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_EQ(made.out, c.blackFrame + c.whiteFrame + c.blackFrame);
+    }
+}
+
+TEST_F(PictureFormatsTest, PreviewsAndRawInShowEveryFormatAsItsPanelShowsIt)
+{
+    // Pictures whose pixels each format holds exactly: the preview, and the raw bytes read
+    // back with --raw-in, both read by Pillow, give them back unchanged, whatever the layout
+    // the bytes were packed in.
+    const std::vector<int> greys = {0, 85, 170, 255};
+    const std::vector<std::vector<int>> colours = {{0, 0, 0, 255}, {255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}};
+    struct Case { const char* pixels; std::vector<std::uint8_t> rgba; };
+    const Case cases[] = {
+        {"mono-hlsb", greyPicture({0, 255})},
+        {"mono-vlsb", greyPicture({0, 255})},
+        {"grey4", greyPicture(greys)},
+        {"rgb332", colourPicture(colours)},
+        {"argb8888le", colourPicture(colours)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        writePng(scratch.path("picture.png"), SideX, SideY, c.rgba, PngKind::Rgba8);
+        const CommandOutcome result = image({"--pixels", c.pixels, "--format", "raw", "--preview", scratch.path("shown.png"),
+                                             "-o", scratch.path("out.raw"), scratch.path("picture.png")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string size = std::to_string(SideX) + "x" + std::to_string(SideY);
+        const CommandOutcome back = image({"--raw-in", size, "--pixels", c.pixels, "-o", scratch.path("back.png"), scratch.path("out.raw")});
+        ASSERT_EQ(back.status, 0) << back.err;
+        for (const char* png : {"shown.png", "back.png"}) {
+            SCOPED_TRACE(png);
+            const CommandOutcome read = run({"/usr/bin/python3", "-c",
+                                             "import sys\nfrom PIL import Image\n"
+                                             "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert('RGBA').tobytes())\n",
+                                             scratch.path(png)});
+            ASSERT_EQ(read.status, 0) << read.err;
+            EXPECT_EQ(read.out, std::string(c.rgba.begin(), c.rgba.end()));
+        }
+    }
+}
+
+TEST_F(PictureFormatsTest, APngsOwnPaletteIsKeptInItsOrderWhenTheIndexReachesAllOfIt)
+{
+    // Pillow writes a paletted PNG in an order no nearest-colour search would give, and reads
+    // back each pixel's index: those are what LVGL must find.
+    const std::string made = run({"/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\n"
+                                  "im = Image.new('P', (10, 11))\n"
+                                  "im.putpalette([0, 0, 255, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0, 0])\n"
+                                  "im.putdata([(x * 3 + y * 5 + x * y) % 5 for y in range(11) for x in range(10)])\n"
+                                  "im.save(sys.argv[1])\n"
+                                  "print(''.join('%d\\n' % v for v in im.getdata()), end='')\n",
+                                  scratch.path("own.png")})
+                                 .out;
+    ASSERT_FALSE(made.empty());
+    const std::vector<std::vector<int>> ownOrder = {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}, {0, 0, 0}};
+    for (const std::string pixels : {"i4", "i8"}) {
+        SCOPED_TRACE(pixels);
+        const CommandOutcome converted = image({"--pixels", pixels, "--format", "lvgl9-bin", "-o", scratch.path("own.bin"), scratch.path("own.png")});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        const std::string bin = readFile(scratch.path("own.bin"));
+        const int bits = pixels == "i4" ? 4 : 8;
+        const std::size_t dataAt = 12 + (4u << bits);
+        ASSERT_EQ(bin.size(), dataAt + std::size_t{(SideX * bits + 7) / 8} * SideY);
+        const auto byteAt = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bin[at])); };
+        for (std::size_t entry = 0; entry < ownOrder.size(); ++entry)
+            EXPECT_EQ((std::vector<int>{byteAt(12 + entry * 4 + 2), byteAt(12 + entry * 4 + 1), byteAt(12 + entry * 4)}), ownOrder[entry]);
+        std::string indices;
+        for (std::uint32_t y = 0; y < SideY; ++y)
+            for (std::uint32_t x = 0; x < SideX; ++x) {
+                const std::size_t bit = std::size_t{x} * bits;
+                const int value = byteAt(dataAt + y * ((SideX * bits + 7) / 8) + bit / 8) >> (8 - bits - bit % 8) & ((1 << bits) - 1);
+                indices += std::to_string(value) + "\n";
+            }
+        EXPECT_EQ(indices, made);
+    }
+}
+
+namespace {
+
+// LVGL 9's declarations for the descriptor (src/draw/lv_image_dsc.h) and its colour formats
+// (src/misc/lv_color.h, lv_color_format_t).
+constexpr const char* Lvgl9Declarations =
+    "#ifndef LVGL_H\n#define LVGL_H\n#include <stddef.h>\n#include <stdint.h>\n"
+    "#define LV_IMAGE_HEADER_MAGIC 0x19\n"
+    "enum { LV_COLOR_FORMAT_L8 = 0x06, LV_COLOR_FORMAT_I1 = 0x07, LV_COLOR_FORMAT_I2 = 0x08, LV_COLOR_FORMAT_I4 = 0x09,\n"
+    "       LV_COLOR_FORMAT_I8 = 0x0A, LV_COLOR_FORMAT_A1 = 0x0B, LV_COLOR_FORMAT_A2 = 0x0C, LV_COLOR_FORMAT_A4 = 0x0D,\n"
+    "       LV_COLOR_FORMAT_A8 = 0x0E, LV_COLOR_FORMAT_RGB888 = 0x0F, LV_COLOR_FORMAT_ARGB8888 = 0x10,\n"
+    "       LV_COLOR_FORMAT_XRGB8888 = 0x11, LV_COLOR_FORMAT_RGB565 = 0x12, LV_COLOR_FORMAT_ARGB8565 = 0x13,\n"
+    "       LV_COLOR_FORMAT_RGB565A8 = 0x14, LV_COLOR_FORMAT_RGB565_SWAPPED = 0x1B };\n"
+    "typedef struct { uint32_t magic : 8; uint32_t cf : 8; uint32_t flags : 16; uint32_t w : 16; uint32_t h : 16;\n"
+    "                 uint32_t stride : 16; uint32_t reserved_2 : 16; } lv_image_header_t;\n"
+    "typedef struct { lv_image_header_t header; uint32_t data_size; const uint8_t* data; const void* reserved; } lv_image_dsc_t;\n"
+    "#endif\n";
+
+// The descriptor's header fields as the binary file lays them out, then its data.
+constexpr const char* Lvgl9DescriptorDump =
+    "#include \"lvgl/lvgl.h\"\n#include <stdio.h>\n"
+    "extern const lv_image_dsc_t picture;\n"
+    "int main(void) {\n"
+    "    const lv_image_header_t* h = &picture.header;\n"
+    "    unsigned w = h->w, height = h->h, stride = h->stride;\n"
+    "    unsigned fields[] = {h->magic, h->cf, 0, 0, w & 0xFF, w >> 8, height & 0xFF, height >> 8, stride & 0xFF, stride >> 8, 0, 0};\n"
+    "    for (unsigned i = 0; i < 12; ++i) putchar((int)fields[i]);\n"
+    "    for (uint32_t i = 0; i < picture.data_size; ++i) putchar(picture.data[i]);\n"
+    "    return 0;\n}\n";
+
+}  // namespace
+
+TEST_F(PictureFormatsTest, LvglNineDescriptorsOfEveryFormatCompileAndHoldWhatTheBinaryHolds)
+{
+    writePng(scratch.path("picture.png"), SideX, SideY, colourPicture({{0, 0, 0, 255}, {255, 255, 255, 128}, {255, 0, 0, 0}}),
+             PngKind::Rgba8);
+    mkdir(scratch.path("lvgl").c_str(), 0755);
+    writeFile(scratch.path("lvgl/lvgl.h"), Lvgl9Declarations);
+    writeFile(scratch.path("dump.c"), Lvgl9DescriptorDump);
+    for (const char* pixels : {"grey8", "i1", "i2", "i4", "i8", "a1", "a2", "a4", "a8", "rgb565le", "rgb565be", "argb8565le",
+                               "rgb888le", "xrgb8888le", "argb8888le"}) {
+        SCOPED_TRACE(pixels);
+        ASSERT_EQ(image({"--pixels", pixels, "--format", "lvgl9-bin", "-o", scratch.path("picture.bin"), scratch.path("picture.png")}).status, 0);
+        ASSERT_EQ(image({"--pixels", pixels, "--format", "lvgl9", "-o", scratch.path("picture.c"), scratch.path("picture.png")}).status, 0);
+        for (const char* compiler : {"gcc", "g++"}) {
+            SCOPED_TRACE(compiler);
+            const std::string language = compiler == std::string("g++") ? "c++" : "c";
+            const CommandOutcome compiled = run({compiler, "-Wall", "-Wextra", "-Werror", "-I", scratch.root(), "-x", language,
+                                                 scratch.path("picture.c"), scratch.path("dump.c"), "-o", scratch.path("dump")});
+            ASSERT_EQ(compiled.status, 0) << compiled.err;
+            EXPECT_EQ(run({scratch.path("dump")}).out, readFile(scratch.path("picture.bin")));
+        }
     }
 }

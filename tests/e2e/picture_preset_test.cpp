@@ -365,7 +365,7 @@ TEST_F(PicturePresetTest, AFlagThatContradictsThePresetIsRefusedWithTheReasonAnd
         {{"--for", "lvgl9-RGB565", "--frames"}, "--frames: the lvgl9 form holds one picture"},
         {{"--for", "adafruit-drawBitmap", "--pixels", "mono-hmsb"}, "--pixels mono-hmsb: --for adafruit-drawBitmap writes mono-hlsb"},
         {{"--for", "epaper-acep7", "--palette", "spectra6"}, "--palette spectra6: --for epaper-acep7 writes the panel's own colours (acep7)"},
-        {{"--for", "ssd1306-buffer", "--raw-in", "8x8"}, "--raw-in reads RGB565 words into PNGs"},
+        {{"--for", "ssd1306-buffer", "--raw-in", "8x8"}, "--raw-in reads a format given with --pixels"},
         {{"--for", "drawBitmap"}, "'drawBitmap' is no preset; --for list shows them"},
         {{"--for", "lvgl9-rgb565"}, "'lvgl9-rgb565' is no preset"},
     };

@@ -77,13 +77,17 @@ done
 # The middle of the numbers on standard input.
 median() { sort -g | sed -n "$(((runs + 1) / 2))p"; }
 
-# measure NAME COMMAND...: the median wall time (s) and peak RSS (MB) of RUNS runs.
+# measure NAME COMMAND...: the median wall time (s) and peak RSS (MB) of RUNS runs, each
+# writing a new file when fresh_output names the file the command writes.
 declare -A wall rss
 measure() {
     local name="$1"
     shift
     local times=() memories=() start end
     for ((run = 0; run < runs; ++run)); do
+        # The last run's output (fresh_output) removed first, outside the timing, as the
+        # limit's is: freeing an old file's pages is the file system's work, not the program's.
+        [[ -z ${fresh_output:-} ]] || rm -f "$fresh_output"
         start=$EPOCHREALTIME
         /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
             cat "$work/err" >&2
@@ -151,13 +155,14 @@ for picture in "${pictures[@]}"; do
         case="$picture $kind"
         while read -r form; do
             # shellcheck disable=SC2086  # the form's words are its options
-            measure "$case quorvel-image $form" "$image" --format $form -o "$(output_of "$form")" "$file"
+            fresh_output="$(output_of "$form")" measure "$case quorvel-image $form" "$image" --format $form \
+                -o "$(output_of "$form")" "$file"
         done < <(forms_of "$picture")
         measure_limit "$case limit raw" "$file" "$work/out.raw"
         measure_limit "$case limit c" "$file" "$work/out.h"
-        measure "$case ffmpeg" ffmpeg -v error -y -i "$file" -f rawvideo -pix_fmt rgb565be "$work/ffmpeg.raw"
-        measure "$case Pillow" /usr/bin/python3 -c "$pillow_script" "$file" "$work/pillow.raw"
-        measure "$case ImageMagick" convert "$file" -define bmp:subtype=RGB565 "$work/magick.bmp"
+        fresh_output="$work/ffmpeg.raw" measure "$case ffmpeg" ffmpeg -v error -y -i "$file" -f rawvideo -pix_fmt rgb565be "$work/ffmpeg.raw"
+        fresh_output="$work/pillow.raw" measure "$case Pillow" /usr/bin/python3 -c "$pillow_script" "$file" "$work/pillow.raw"
+        fresh_output="$work/magick.bmp" measure "$case ImageMagick" convert "$file" -define bmp:subtype=RGB565 "$work/magick.bmp"
     done
 done
 

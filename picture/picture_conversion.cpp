@@ -114,6 +114,7 @@ private:
         }
         mapping = makeValueMapping(choices, description.format, analysis, description.shape.width);
         writer = makeFormWriter(choices.form, description);
+        writer->setPieceDone([this] { handOutWhenLarge(); });
         packer = std::make_unique<StridePacker>(description.format, description.shape.width, description.alpha || description.mask);
         if (description.twoPlanes)
             colourPacker = std::make_unique<StridePacker>(description.format, description.shape.width, false);
@@ -150,8 +151,7 @@ private:
         }
         if (packer->rowDone())
             handStride();
-        if (text.size() >= HandOutSize)
-            handOut();
+        handOutWhenLarge();
     }
 
     // The picture's RGBA, every frame of it, under the same budget as a decoder's canvases:
@@ -211,6 +211,13 @@ private:
         shown.colours.blueFirst = choices.colour.blueFirst;
         shown.keyValue = description.keyWord;
         return shown;
+    }
+
+    // The text goes out in pieces of at least HandOutSize: few writes, and little held.
+    void handOutWhenLarge()
+    {
+        if (text.size() >= HandOutSize)
+            handOut();
     }
 
     void handOut()

@@ -62,17 +62,20 @@ std::string avrSizeWarning(const OutputDescription& description, std::uint64_t a
            " rows and convert each on its own; " + elsewhere;
 }
 
-void appendAlphaArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha)
+// `offer` after each row: the caller may take the text so far, so a plane's is never whole.
+void appendAlphaArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha,
+                      const std::function<void()>& offer)
 {
     if (!description.alpha)
         return;
     out += "\nstatic const uint8_t " + description.name + "_alpha[] PROGMEM = {\n";
     ArrayLines lines(16);
     const std::vector<std::uint8_t>& plane = alpha.bytes();
-    for (std::size_t start = 0; start < plane.size(); start += description.shape.width) {
-        for (std::uint32_t x = 0; x < description.shape.width; ++x)
-            lines.addHex(out, plane[start + x], 2);
+    const std::string_view bytes(reinterpret_cast<const char*>(plane.data()), plane.size());
+    for (std::size_t start = 0; start < bytes.size(); start += description.shape.width) {
+        lines.addHexItems(out, bytes.substr(start, description.shape.width), 1);
         lines.finish(out);
+        offer();
     }
     out += "};\n";
 }
@@ -95,7 +98,8 @@ void appendPaletteArray(std::string& out, const OutputDescription& description)
 // Adafruit GFX's drawRGBBitmap(x, y, bitmap, mask, w, h) (Adafruit_GFX.cpp) reads the mask
 // as rows of (w + 7) / 8 bytes, the leftmost pixel in bit 7, drawing where a bit is set: the
 // layout of mono-hlsb, set where alpha is at least half.
-void appendMaskArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha)
+void appendMaskArray(std::string& out, const OutputDescription& description, const AlphaPlane& alpha,
+                     const std::function<void()>& offer)
 {
     if (!description.mask)
         return;
@@ -113,16 +117,17 @@ void appendMaskArray(std::string& out, const OutputDescription& description, con
             bits[x] = plane[start + x] >= 128 ? 1 : 0;
         packed.clear();
         encodeRows(rowsMsbFirst, bits, width, packed);
-        for (char byte : packed)
-            lines.addHex(out, static_cast<unsigned char>(byte), 2);
+        lines.addHexItems(out, packed, 1);
         lines.finish(out);
+        offer();
     }
     out += "};\n";
 }
 
 // GxEPD2's drawImage(black, colour, x, y, w, h): the array is the black plane, this the
 // colour one, each a set bit where that plane has no ink.
-void appendColourPlane(std::string& out, const OutputDescription& description, std::string_view plane)
+void appendColourPlane(std::string& out, const OutputDescription& description, std::string_view plane,
+                       const std::function<void()>& offer)
 {
     if (!description.twoPlanes)
         return;
@@ -132,9 +137,9 @@ void appendColourPlane(std::string& out, const OutputDescription& description, s
     const std::size_t stride = strideBytes(description.format, description.shape.width);
     ArrayLines lines(16);
     for (std::size_t start = 0; start < plane.size() && stride != 0; start += stride) {
-        for (char byte : plane.substr(start, stride))
-            lines.addHex(out, static_cast<unsigned char>(byte), 2);
+        lines.addHexItems(out, plane.substr(start, stride), 1);
         lines.finish(out);
+        offer();
     }
     out += "};\n";
 }
@@ -142,7 +147,7 @@ void appendColourPlane(std::string& out, const OutputDescription& description, s
 class HeaderWriter : public FormWriter {
 public:
     HeaderWriter(const OutputDescription& description, bool asBytes)
-        : description(description), asBytes(asBytes || description.format.bitsPerPixel != 16)
+        : description(description), asBytes(asBytes || description.format.bitsPerPixel != 16), alpha(alphaBytes(description))
     {
     }
 
@@ -160,14 +165,7 @@ public:
     // the little-endian format that word's bytes swapped.
     void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
-        if (asBytes) {
-            for (char byte : packed)
-                lines.addHex(out, static_cast<unsigned char>(byte), 2);
-        } else {
-            const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
-            for (std::size_t at = 0; at < packed.size(); at += pixelBytes)
-                lines.addHex(out, bytesAsNumber(packed.substr(at, pixelBytes), false), static_cast<int>(pixelBytes * 2));
-        }
+        lines.addHexItems(out, packed, asBytes ? 1 : description.format.bitsPerPixel / 8);
         lines.finish(out);
         alpha.add(alphaRows);
         arrayBytes += packed.size();
@@ -176,9 +174,10 @@ public:
     void end(std::string& out) override
     {
         out += "};\n";
-        appendAlphaArray(out, description, alpha);
-        appendMaskArray(out, description, alpha);
-        appendColourPlane(out, description, secondPlane);
+        const std::function<void()> offer = [this] { offerPiece(); };
+        appendAlphaArray(out, description, alpha, offer);
+        appendMaskArray(out, description, alpha, offer);
+        appendColourPlane(out, description, secondPlane, offer);
         appendPaletteArray(out, description);
         if (std::string warning = avrSizeWarning(description, arrayBytes); !warning.empty())
             warningTexts.push_back(warning);

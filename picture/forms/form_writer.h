@@ -5,9 +5,11 @@
 
 #include "colour/color24.h"
 #include "picture/decode/picture_rows.h"
+#include "picture/forms/form_text.h"
 #include "picture/pixels/pixel_format.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,6 +32,12 @@ struct OutputDescription {
     bool twoPlanes = false; // a second 1-bit plane, the colour one, comes in by colourPlane()
 };
 
+// Alpha bytes of one picture of the description, none when it keeps no alpha and no mask.
+inline std::size_t alphaBytes(const OutputDescription& description)
+{
+    return description.alpha || description.mask ? std::size_t{description.shape.width} * description.shape.height : 0;
+}
+
 class FormWriter {
 public:
     virtual ~FormWriter() = default;
@@ -50,7 +58,29 @@ public:
     // not everywhere.
     const std::vector<std::string>& warnings() const { return warningTexts; }
 
+    // Called within end() whenever the caller may take the text so far from `out` (after each
+    // row of a plane kept until the end), so that a large plane's text is never whole in memory.
+    void setPieceDone(std::function<void()> callback) { pieceDone = std::move(callback); }
+
 protected:
+    // Each row of the plane (`width` bytes) to `addRow(out, row)`, the text offered after each.
+    template <typename AddRow>
+    void addAlphaRows(const AlphaPlane& plane, std::uint32_t width, std::string& out, AddRow addRow) const
+    {
+        const std::string_view bytes(reinterpret_cast<const char*>(plane.bytes().data()), plane.bytes().size());
+        for (std::size_t start = 0; start < bytes.size(); start += width) {
+            addRow(out, bytes.substr(start, width));
+            offerPiece();
+        }
+    }
+
+    void offerPiece() const
+    {
+        if (pieceDone)
+            pieceDone();
+    }
+
+    std::function<void()> pieceDone;
     std::string secondPlane;   // the colour plane, written after the first
     std::vector<std::uint32_t> frameTimes;
     std::vector<std::string> warningTexts;

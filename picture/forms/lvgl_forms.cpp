@@ -82,13 +82,12 @@ void appendLittleEndian16(std::string& out, unsigned value)
     out += static_cast<char>(value >> 8 & 0xFF);
 }
 
-// The packed rows, and the alpha plane after all of them, into `out` as bytes; the C form
-// turns them into text as they come. An indexed format's palette goes before the rows, as
+// The alpha plane kept until all the rows are out, and the palette. An indexed format's palette goes before the rows, as
 // LVGL 9 reads I1-I8 (scripts/LVGLImage.py, lv_draw_buf): one lv_color32_t for each value
 // the index reaches, its bytes blue, green, red, alpha (ARGB8888 little-endian).
 class Lvgl9Data {
 public:
-    explicit Lvgl9Data(const OutputDescription& description) : description(description) {}
+    explicit Lvgl9Data(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void palette(std::string& out) const
     {
         for (Color24 colour : description.palette) {
@@ -98,12 +97,8 @@ public:
             out += static_cast<char>(0xFF);
         }
     }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out)
-    {
-        out.append(packed);
-        alpha.add(alphaRows);
-    }
-    void alphaPlane(std::string& out) { out.append(alpha.bytes().begin(), alpha.bytes().end()); }
+    void keepAlpha(std::span<const std::uint8_t> alphaRows) { alpha.add(alphaRows); }
+    const AlphaPlane& alphaPlane() const { return alpha; }
 
 private:
     OutputDescription description;
@@ -124,20 +119,23 @@ public:
         appendLittleEndian16(out, 0);   // reserved
         data.palette(out);
     }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override { data.stride(packed, alpha, out); }
-    void end(std::string& out) override { data.alphaPlane(out); }
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
+    {
+        out.append(packed);
+        data.keepAlpha(alpha);
+    }
+
+    // The alpha plane after all the pixels.
+    void end(std::string& out) override
+    {
+        addAlphaRows(data.alphaPlane(), description.shape.width, out,
+                     [](std::string& text, std::string_view row) { text.append(row); });
+    }
 
 private:
     OutputDescription description;
     Lvgl9Data data;
 };
-
-// Bytes as C array items, 16 to a line, the rows of the picture starting new lines.
-void appendByteItems(std::string& out, std::string_view bytes, ArrayLines& lines)
-{
-    for (char byte : bytes)
-        lines.addHex(out, static_cast<unsigned char>(byte), 2);
-}
 
 class Lvgl9Writer : public FormWriter {
 public:
@@ -146,28 +144,27 @@ public:
     {
         out += lvglOpening(description, "LVGL 9");
         out += "\nstatic const LV_ATTRIBUTE_MEM_ALIGN uint8_t " + description.name + "_map[] = {\n";
-        bytes.clear();
-        data.palette(bytes);
-        for (std::size_t start = 0; start < bytes.size(); start += 16) {
-            appendByteItems(out, std::string_view(bytes).substr(start, 16), lines);
-            lines.finish(out);
-        }
-    }
-    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
-    {
-        bytes.clear();
-        data.stride(packed, alpha, bytes);
-        appendByteItems(out, bytes, lines);
+        std::string palette;
+        data.palette(palette);
+        lines.addHexItems(out, palette, 1);
         lines.finish(out);
     }
+
+    // The rows as C array items, 16 to a line, each row starting a new line, and the alpha
+    // plane's rows after all of them.
+    void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string& out) override
+    {
+        lines.addHexItems(out, packed, 1);
+        lines.finish(out);
+        data.keepAlpha(alpha);
+    }
+
     void end(std::string& out) override
     {
-        bytes.clear();
-        data.alphaPlane(bytes);
-        for (std::size_t start = 0; start < bytes.size(); start += description.shape.width) {
-            appendByteItems(out, std::string_view(bytes).substr(start, description.shape.width), lines);
-            lines.finish(out);
-        }
+        addAlphaRows(data.alphaPlane(), description.shape.width, out, [&](std::string& text, std::string_view row) {
+            lines.addHexItems(text, row, 1);
+            lines.finish(text);
+        });
         const std::string& name = description.name;
         // Every field, in nested braces in the order LVGL declares them: C and C++ both take that.
         out += "};\n\n" + externDeclaration("lv_image_dsc_t", name) + "const lv_image_dsc_t " + name + " = {\n    .header = {\n";
@@ -186,14 +183,13 @@ private:
     OutputDescription description;
     Lvgl9Data data;
     ArrayLines lines{16};
-    std::string bytes;
 };
 
 // LVGL 8 picks the byte order at its own build time, so the file holds both and the
 // preprocessor keeps one; the picture (at most 2047x2047) is kept until the end for that.
 class Lvgl8Writer : public FormWriter {
 public:
-    explicit Lvgl8Writer(const OutputDescription& description) : description(description) {}
+    explicit Lvgl8Writer(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override { out += lvglOpening(description, "LVGL 8"); }
     void stride(std::string_view packed, std::span<const std::uint8_t> alpha, std::string&) override
     {
@@ -249,16 +245,21 @@ private:
         ArrayLines lines(description.alpha ? 15 : 16);
         const std::size_t pixelBytes = description.format.bitsPerPixel / 8;
         const bool reversed = order != description.format.byteOrder;
-        std::string pixel;
-        for (std::size_t index = 0; index * pixelBytes < pixels.size(); ++index) {
-            pixel.assign(pixels, index * pixelBytes, pixelBytes);
-            if (reversed)
-                std::reverse(pixel.begin(), pixel.end());
-            if (description.alpha)
-                pixel += static_cast<char>(alpha.bytes()[index]);
-            appendByteItems(out, pixel, lines);
-            if ((index + 1) % description.shape.width == 0)
-                lines.finish(out);
+        const std::size_t width = description.shape.width;
+        std::string row;
+        for (std::size_t start = 0; start < pixels.size() / pixelBytes; start += width) {
+            row.clear();
+            for (std::size_t index = start; index < start + width; ++index) {
+                const std::size_t first = row.size();
+                row.append(pixels, index * pixelBytes, pixelBytes);
+                if (reversed)
+                    std::reverse(row.begin() + static_cast<std::ptrdiff_t>(first), row.end());
+                if (description.alpha)
+                    row += static_cast<char>(alpha.bytes()[index]);
+            }
+            lines.addHexItems(out, row, 1);
+            lines.finish(out);
+            offerPiece();
         }
     }
 

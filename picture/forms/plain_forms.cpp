@@ -3,11 +3,13 @@
 #include "picture/forms/form_text.h"
 #include "picture/pixels/pixel_format_text.h"
 
+#include <algorithm>
+
 namespace {
 
 class RawWriter : public FormWriter {
 public:
-    explicit RawWriter(const OutputDescription& description) : description(description) {}
+    explicit RawWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string&) override {}
     void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
@@ -17,7 +19,7 @@ public:
     void end(std::string& out) override
     {
         out.append(secondPlane);
-        out.append(alpha.bytes().begin(), alpha.bytes().end());
+        addAlphaRows(alpha, description.shape.width, out, [](std::string& text, std::string_view row) { text.append(row); });
     }
 
 private:
@@ -28,15 +30,24 @@ private:
 // Bytes as a Python literal, 32 to a line so a wide picture stays readable.
 class BytesLiteral {
 public:
-    void add(std::string& out, std::uint8_t value)
+    void add(std::string& out, std::string_view bytes)
     {
-        if (onLine == 0)
-            out += "    b'";
-        out += "\\x";
-        appendHexDigits(out, value, 2);
-        if (++onLine == 32)
-            finish(out);
+        // At most a line's opening, four characters a byte, and a line's end, written in place.
+        const std::size_t start = out.size();
+        out.resize(start + bytes.size() * 4 + (bytes.size() / PerLine + 1) * 8);
+        char* at = out.data() + start;
+        for (const char byte : bytes) {
+            if (onLine == 0)
+                at = std::copy_n("    b'", 6, at);
+            at = writeHexPair(std::copy_n("\\x", 2, at), static_cast<std::uint8_t>(byte));
+            if (++onLine == PerLine) {
+                at = std::copy_n("'\n", 2, at);
+                onLine = 0;
+            }
+        }
+        out.resize(static_cast<std::size_t>(at - out.data()));
     }
+
     void finish(std::string& out)
     {
         if (onLine != 0)
@@ -45,6 +56,7 @@ public:
     }
 
 private:
+    static constexpr int PerLine = 32;
     int onLine = 0;
 };
 
@@ -64,7 +76,7 @@ constexpr std::string_view LowByteFirstGuide =
 
 class MicroPythonWriter : public FormWriter {
 public:
-    explicit MicroPythonWriter(const OutputDescription& description) : description(description) {}
+    explicit MicroPythonWriter(const OutputDescription& description) : description(description), alpha(alphaBytes(description)) {}
     void begin(std::string& out) override
     {
         if (!isRgb565(description.format)) {
@@ -87,8 +99,7 @@ public:
     }
     void stride(std::string_view packed, std::span<const std::uint8_t> alphaRows, std::string& out) override
     {
-        for (char byte : packed)
-            literal.add(out, static_cast<std::uint8_t>(byte));
+        literal.add(out, packed);
         alpha.add(alphaRows);
     }
     void end(std::string& out) override
@@ -106,8 +117,7 @@ public:
         if (!description.alpha)
             return;
         out += "ALPHA = (\n";
-        for (std::uint8_t value : alpha.bytes())
-            literal.add(out, value);
+        addAlphaRows(alpha, description.shape.width, out, [&](std::string& text, std::string_view row) { literal.add(text, row); });
         literal.finish(out);
         out += ")\n";
     }

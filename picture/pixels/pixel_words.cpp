@@ -1,16 +1,11 @@
 #include "picture/pixels/pixel_words.h"
 
 #include "picture/pixels/channel_levels.h"
+#include "picture/pixels/error_diffusion.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int Bayer8[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
-};
 
 int composite(int value, int alpha, int under)
 {
@@ -31,34 +26,50 @@ RowConverter::RowConverter(const ColourChoices& choices, const PixelFormat& form
 {
     if (choices.blueFirst)
         std::swap(channels[0].shift, channels[2].shift);
-    for (int channel = 0; channel < 3; ++channel)
-        highest[channel] = (1 << channels[channel].bits) - 1;
+    // Every channel's levels looked up, not computed, for each pixel: a picture has millions.
+    for (int channel = 0; channel < 3; ++channel) {
+        const int bits = channels[channel].bits;
+        highest[channel] = (1 << bits) - 1;
+        for (int value = 0; value < 256; ++value) {
+            const auto level = quantiseChannel(static_cast<std::uint32_t>(value), bits, choices.rounding);
+            nearest[channel][value] = static_cast<std::uint8_t>(level);
+            fields[channel][value] = level << channels[channel].shift;
+            widened[channel][value] = value <= highest[channel] ? widenChannel(static_cast<unsigned>(value), bits) : 0;
+        }
+        for (int value = 0; value < 256; ++value)
+            nearestWidened[channel][value] = widened[channel][nearest[channel][value]];
+    }
     if (choices.key)
-        keyValue = pack(nearestLevels({redOf(*choices.key), greenOf(*choices.key), blueOf(*choices.key)}));
+        keyValue = nearestValue({redOf(*choices.key), greenOf(*choices.key), blueOf(*choices.key)});
+    if (choices.dithering == Dithering::Ordered) {
+        orderedLevels.resize(64);
+        for (std::uint32_t cell = 0; cell < 64; ++cell) {
+            const int threshold = 2 * bayer8(cell % 8, cell / 8) + 1;   // in 1/128 of the gap
+            for (int channel = 0; channel < 3; ++channel)
+                for (int value = 0; value < 256; ++value)
+                    orderedLevels[cell][channel][value] = static_cast<std::uint8_t>(orderedLevel(value, channel, threshold));
+        }
+    }
     if (choices.dithering == Dithering::Diffusion) {
         thisRowError.assign((std::size_t{width} + 2) * 3, 0);
         nextRowError.assign((std::size_t{width} + 2) * 3, 0);
     }
-    transparent.assign(width, false);
+    transparent.assign(width, 0);
 }
 
-RowConverter::Channels RowConverter::nearestLevels(const Channels& colour) const
+// Whether each of a colour's channels is a level widened back, which dithering keeps:
+// 41,154,255 is 5,38,31 in RGB565, rounded or truncated.
+bool RowConverter::heldExactly(const Channels& colour) const
 {
-    Channels levels{};
+    bool exact = true;
     for (int channel = 0; channel < 3; ++channel)
-        levels[channel] = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(colour[channel]), channels[channel].bits, choices.rounding));
-    return levels;
+        exact &= nearestWidened[channel][colour[channel]] == colour[channel];
+    return exact;
 }
 
-// A colour's levels when each of its channels is a level widened back, which dithering keeps:
-// 41,154,255 -> 5,38,31 in RGB565, rounded or truncated.
-std::optional<RowConverter::Channels> RowConverter::exactLevels(const Channels& colour) const
+std::uint32_t RowConverter::nearestValue(const Channels& colour) const
 {
-    const Channels levels = nearestLevels(colour);
-    for (int channel = 0; channel < 3; ++channel)
-        if (widenChannel(static_cast<unsigned>(levels[channel]), channels[channel].bits) != colour[channel])
-            return std::nullopt;
-    return levels;
+    return fields[0][colour[0]] | fields[1][colour[1]] | fields[2][colour[2]];
 }
 
 // The highest level of a channel whose widened value is at most `value`.
@@ -66,14 +77,15 @@ int RowConverter::levelAtOrBelow(int value, int channel) const
 {
     const int bits = channels[channel].bits;
     int level = value >> (8 - bits);
-    while (level > 0 && widenChannel(static_cast<unsigned>(level), bits) > value)
+    while (level > 0 && widened[channel][level] > value)
         --level;
-    while (level < highest[channel] && widenChannel(static_cast<unsigned>(level + 1), bits) <= value)
+    while (level < highest[channel] && widened[channel][level + 1] <= value)
         ++level;
     return level;
 }
 
-RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
+// Inlined into every loop over a row's pixels: a call for each of millions costs more than its work.
+[[gnu::always_inline]] inline RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
 {
     const int alpha = pixel[3];
     if (choices.keepAlpha || alpha == 255)
@@ -83,29 +95,48 @@ RowConverter::Channels RowConverter::colourOf(const std::uint8_t* pixel) const
             composite(pixel[2], alpha, blueOf(choices.background))};
 }
 
-std::uint32_t RowConverter::pack(const Channels& levels) const
+// Between the levels just below and just above the value, the upper one when the value's
+// place between them passes the cell's threshold; a value on a level stays there.
+int RowConverter::orderedLevel(int value, int channel, int threshold) const
 {
-    return static_cast<std::uint32_t>(levels[0]) << channels[0].shift | static_cast<std::uint32_t>(levels[1]) << channels[1].shift |
-           static_cast<std::uint32_t>(levels[2]) << channels[2].shift;
+    const int level = levelAtOrBelow(value, channel);
+    if (level == highest[channel])
+        return level;
+    const int low = widened[channel][level];
+    const int gap = widened[channel][level + 1] - low;
+    return (value - low) * 128 > threshold * gap ? level + 1 : level;
 }
 
-// Between the levels just below and just above the value, the upper one when the value's
-// place between them passes the pixel's threshold; a value on a level stays there.
-std::uint32_t RowConverter::orderedValue(const Channels& colour, std::uint32_t x) const
+void RowConverter::plainRow(const std::uint8_t* rgba, std::uint32_t* values) const
 {
-    const int threshold = 2 * Bayer8[rowIndex % 8][x % 8] + 1;   // in 1/128 of the gap
-    Channels levels{};
-    for (int channel = 0; channel < 3; ++channel) {
-        const int level = levelAtOrBelow(colour[channel], channel);
-        levels[channel] = level;
-        if (level == highest[channel])
-            continue;
-        const int low = widenChannel(static_cast<unsigned>(level), channels[channel].bits);
-        const int gap = widenChannel(static_cast<unsigned>(level + 1), channels[channel].bits) - low;
-        if ((colour[channel] - low) * 128 > threshold * gap)
-            ++levels[channel];
+    const bool composites = !choices.keepAlpha;
+    // Locals: a store through `values` could alias a member, which would be read again each pixel.
+    const std::size_t pixels = width;
+    const Fields& red = fields[0];
+    const Fields& green = fields[1];
+    const Fields& blue = fields[2];
+    for (std::size_t x = 0; x < pixels; ++x) {
+        const std::uint8_t* pixel = rgba + x * 4;
+        if (composites && pixel[3] != 255) {
+            values[x] = nearestValue(colourOf(pixel));
+        } else {
+            values[x] = red[pixel[0]] | green[pixel[1]] | blue[pixel[2]];
+        }
     }
-    return pack(levels);
+}
+
+void RowConverter::orderedRow(const std::uint8_t* rgba, std::uint32_t* values) const
+{
+    const std::array<Levels, 3>* cells = &orderedLevels[rowIndex % 8 * 8];
+    const unsigned red = channels[0].shift;
+    const unsigned green = channels[1].shift;
+    const unsigned blue = channels[2].shift;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const Channels colour = colourOf(rgba + std::size_t{x} * 4);
+        const std::array<Levels, 3>& cell = cells[x % 8];
+        values[x] = std::uint32_t{cell[0][colour[0]]} << red | std::uint32_t{cell[1][colour[1]]} << green |
+                    std::uint32_t{cell[2][colour[2]]} << blue;
+    }
 }
 
 void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
@@ -114,57 +145,61 @@ void RowConverter::diffuseRow(const std::uint8_t* rgba, std::uint32_t* values)
     std::swap(thisRowError, nextRowError);
     std::fill(nextRowError.begin(), nextRowError.end(), 0);
     const bool rightToLeft = rowIndex % 2 == 1;
-    const int step = rightToLeft ? -1 : 1;
+    const std::ptrdiff_t ahead = rightToLeft ? -3 : 3;
+    // The 7/16 for the next pixel of the scan stays in registers, not in the row: the chain
+    // from one pixel to the next is what a diffused row's time is made of.
+    std::array<int, 3> toNext{};
     for (std::uint32_t i = 0; i < width; ++i) {
         const std::uint32_t x = rightToLeft ? width - 1 - i : i;
-        if (transparent[x])
-            continue;   // the key's value, and nothing to carry on from it
         const Channels colour = colourOf(rgba + std::size_t{x} * 4);
-        // A colour a value holds exactly takes that value whatever error reached it, and
-        // carries none on: a flat area or a drawn line keeps its colour amid a photo.
-        if (const std::optional<Channels> exact = exactLevels(colour)) {
-            values[x] = pack(*exact);
+        // The key's pixels take its value and carry nothing on; so do colours a value holds
+        // exactly, whatever error reached them: a flat area or a drawn line keeps its colour
+        // amid a photo.
+        if (transparent[x] != 0 || heldExactly(colour)) {
+            if (transparent[x] == 0)
+                values[x] = nearestValue(colour);
+            toNext = {};
             continue;
         }
-        Channels levels{};
+        const int* here = thisRowError.data() + (std::size_t{x} + 1) * 3;
+        int* below = nextRowError.data() + (std::size_t{x} + 1) * 3;
+        std::uint32_t value = 0;
         for (int channel = 0; channel < 3; ++channel) {
-            const std::ptrdiff_t here = (static_cast<std::ptrdiff_t>(x) + 1) * 3 + channel;
-            const int wanted = std::clamp(colour[channel] * Unit + thisRowError[here], 0, 255 * Unit);
-            // The same rounding as an undithered pixel, from the value nearest the wanted one.
-            const int value = std::clamp((wanted + Unit / 2) / Unit, 0, 255);
-            levels[channel] = static_cast<int>(quantiseChannel(static_cast<std::uint32_t>(value), channels[channel].bits, choices.rounding));
-            const int error = (wanted - widenChannel(static_cast<unsigned>(levels[channel]), channels[channel].bits) * Unit) / 16;
-            const std::ptrdiff_t ahead = step * 3;
-            thisRowError[here + ahead] += error * 7;
-            nextRowError[here - ahead] += error * 3;
-            nextRowError[here] += error * 5;
-            nextRowError[here + ahead] += error;
+            const int wanted = std::clamp(colour[channel] * Unit + here[channel] + toNext[channel], 0, 255 * Unit);
+            // The same rounding as an undithered pixel, from the value nearest the wanted one
+            // (at most 255, as `wanted` is at most 255 units).
+            const unsigned rounded = static_cast<unsigned>(wanted + Unit / 2) / Unit;
+            value |= fields[channel][rounded];
+            const int error = (wanted - nearestWidened[channel][rounded] * Unit) / 16;
+            toNext[channel] = error * 7;
+            below[channel - ahead] += error * 3;
+            below[channel] += error * 5;
+            below[channel + ahead] += error;
         }
-        values[x] = pack(levels);
+        values[x] = value;
     }
 }
 
 void RowConverter::convert(const std::uint8_t* rgba, std::uint32_t* values, std::uint8_t* alpha)
 {
-    for (std::uint32_t x = 0; x < width; ++x) {
-        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
-        transparent[x] = keyValue >= 0 && pixel[3] < 128;
-        if (alpha != nullptr)
-            alpha[x] = pixel[3];
+    if (alpha != nullptr)
+        for (std::uint32_t x = 0; x < width; ++x)
+            alpha[x] = rgba[std::size_t{x} * 4 + 3];
+    const bool keyed = keyValue >= 0;
+    if (keyed)
+        for (std::uint32_t x = 0; x < width; ++x)
+            transparent[x] = rgba[std::size_t{x} * 4 + 3] < 128 ? 1 : 0;
+    switch (choices.dithering) {
+    case Dithering::None: plainRow(rgba, values); break;
+    case Dithering::Ordered: orderedRow(rgba, values); break;
+    case Dithering::Diffusion: diffuseRow(rgba, values); break;
     }
-    if (choices.dithering == Dithering::Diffusion)
-        diffuseRow(rgba, values);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        if (transparent[x]) {
-            values[x] = static_cast<std::uint32_t>(keyValue);
-            continue;
+    if (keyed)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (transparent[x] != 0)
+                values[x] = static_cast<std::uint32_t>(keyValue);
+            else if (values[x] == keyValue)
+                ++collisions;
         }
-        if (choices.dithering == Dithering::Ordered)
-            values[x] = orderedValue(colourOf(rgba + std::size_t{x} * 4), x);
-        else if (choices.dithering == Dithering::None)
-            values[x] = pack(nearestLevels(colourOf(rgba + std::size_t{x} * 4)));
-        if (values[x] == keyValue)
-            ++collisions;
-    }
     ++rowIndex;
 }

@@ -45,17 +45,28 @@ public:
 
 private:
     using Channels = std::array<int, 3>;
+    // A channel's 256 values each to its level, or to its level already in place in the value.
+    using Levels = std::array<std::uint8_t, 256>;
+    using Fields = std::array<std::uint32_t, 256>;
+
     Channels colourOf(const std::uint8_t* pixel) const;
-    Channels nearestLevels(const Channels& colour) const;
-    std::optional<Channels> exactLevels(const Channels& colour) const;
+    bool heldExactly(const Channels& colour) const;
+    std::uint32_t nearestValue(const Channels& colour) const;
     int levelAtOrBelow(int value, int channel) const;
-    std::uint32_t pack(const Channels& levels) const;
-    std::uint32_t orderedValue(const Channels& colour, std::uint32_t x) const;
+    int orderedLevel(int value, int channel, int threshold) const;
+    void plainRow(const std::uint8_t* rgba, std::uint32_t* values) const;
+    void orderedRow(const std::uint8_t* rgba, std::uint32_t* values) const;
     void diffuseRow(const std::uint8_t* rgba, std::uint32_t* values);
 
     ColourChoices choices;
     std::array<PixelChannel, 3> channels;   // red, green, blue: their bits and places
     std::array<int, 3> highest;             // each channel's top level
+    std::array<Levels, 3> nearest;          // each channel's undithered level
+    std::array<std::array<int, 256>, 3> widened;   // each channel's level back in 0-255
+    std::array<std::array<int, 256>, 3> nearestWidened;   // each value's nearest level widened back
+    std::array<Fields, 3> fields;           // nearest, shifted into place
+    // Ordered: each Bayer cell's level of each channel's values, cell y * 8 + x.
+    std::vector<std::array<Levels, 3>> orderedLevels;
     std::uint32_t width;
     std::uint32_t rowIndex = 0;
     std::int64_t keyValue = -1;
@@ -64,5 +75,5 @@ private:
     // one entry of margin on each side so the scan needs no edge tests.
     std::vector<int> thisRowError;
     std::vector<int> nextRowError;
-    std::vector<bool> transparent;
+    std::vector<std::uint8_t> transparent;   // the key's pixels of this row
 };

@@ -51,10 +51,11 @@ void packSubByte(const std::uint32_t* values, std::uint32_t width, std::uint8_t*
         out[whole] = packedByte<Bits, FirstHigh>(values + whole * PerByte, rest);
 }
 
+// Indexed in std::size_t: a 32-bit x * Bytes could wrap, which keeps the loop from vectorising.
 template <int Bytes, bool BigEndian>
 void packBytes(const std::uint32_t* values, std::uint32_t width, std::uint8_t* out)
 {
-    for (std::uint32_t x = 0; x < width; ++x)
+    for (std::size_t x = 0; x < width; ++x)
         for (int b = 0; b < Bytes; ++b)
             out[x * Bytes + b] = static_cast<std::uint8_t>(values[x] >> (BigEndian ? 8 * (Bytes - 1 - b) : 8 * b));
 }

@@ -198,3 +198,57 @@ TEST_F(PictureBudgetTest, FramesTogetherMayHaveTheLimitsPixelsAndNoMore)
         EXPECT_FALSE(fileExists(scratch.path("out.raw")));
     }
 }
+
+TEST_F(PictureBudgetTest, AStreamedPicturesAlphaPlaneIsHeldAsBytesAndWrittenWhole)
+{
+    // 3840x2160: its alpha plane is 7.9 MiB, its text in a C array 47 MiB. A form that
+    // streams holds the plane's bytes until the end and no more than pieces of its text.
+    constexpr std::uint32_t Wide = 3840;
+    constexpr std::uint32_t High = 2160;
+    const auto alphaAt = [](std::uint32_t x, std::uint32_t y) { return static_cast<std::uint8_t>((x + 3 * y) % 256); };
+    const std::string picture = scratch.path("wide.png");
+    {
+        // Freed before the runs: a child counts the pages it shares with the test until exec.
+        std::vector<std::uint8_t> rgba(std::size_t{Wide} * High * 4);
+        for (std::uint32_t y = 0; y < High; ++y)
+            for (std::uint32_t x = 0; x < Wide; ++x) {
+                std::uint8_t* pixel = &rgba[(std::size_t{y} * Wide + x) * 4];
+                pixel[0] = static_cast<std::uint8_t>(x);
+                pixel[1] = static_cast<std::uint8_t>(y);
+                pixel[3] = alphaAt(x, y);
+            }
+        writePng(picture, Wide, High, rgba, PngKind::Rgba8);
+    }
+
+    // The alpha array's items, in order, read back from the C text.
+    const auto alphaItems = [](const std::string& text) {
+        std::string bytes;
+        const std::size_t start = text.find("wide_alpha[] PROGMEM = {");
+        const std::size_t end = text.find("};", start);
+        for (std::size_t at = text.find("0x", start); at < end; at = text.find("0x", at + 4))
+            bytes += static_cast<char>(std::stoi(text.substr(at + 2, 2), nullptr, 16));
+        return bytes;
+    };
+    struct Case { const char* form; const char* output; bool checkPlane; };
+    const Case cases[] = {
+        {"c", "wide.h", true}, {"raw", "wide.raw", true}, {"micropython", "wide.py", false},
+        {"lvgl9", "wide.c", false}, {"lvgl9-bin", "wide.bin", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::string output = scratch.path(c.output);
+        const CommandOutcome result = image({"--format", c.form, "--alpha", "-o", output, picture});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_LE(result.peakKilobytes, 16 * MiB + RuntimeKilobytes);
+        if (c.checkPlane) {
+            std::string plane;
+            for (std::uint32_t y = 0; y < High; ++y)
+                for (std::uint32_t x = 0; x < Wide; ++x)
+                    plane += static_cast<char>(alphaAt(x, y));
+            const std::string written = readFile(output);
+            const std::string read = std::string(c.form) == "c" ? alphaItems(written) : written.substr(written.size() - plane.size());
+            EXPECT_TRUE(read == plane) << "the alpha plane differs; " << read.size() << " bytes read";
+        }
+        unlink(output.c_str());   // the scratch folder would otherwise hold 150 MB
+    }
+}

@@ -1,6 +1,7 @@
 // The parts of the output forms a reader cannot see by compiling them: names made from file
 // names, the outputs' file names, LVGL's binary header byte by byte, the size limits, and
 // EXIF orientation.
+#include "picture/forms/form_text.h"
 #include "picture/forms/form_traits.h"
 #include "picture/pixels/row_encoder.h"
 #include "picture/decode/orientation.h"
@@ -205,5 +206,37 @@ TEST(PictureFormsTest, OrientationsTurnAndMirrorAsViewersShowThem)
         sink.end();
         EXPECT_EQ(collected.pixels, shown);
         EXPECT_EQ(collected.shape.width, orientation >= 5 ? 2u : 3u);
+    }
+}
+
+TEST(PictureFormsTest, HexItemsFillLinesAcrossCalls)
+{
+    using namespace std::string_literals;   // bytes with a 0 among them
+    // Written by hand as a C array's lines: an indent of four, items "0x" and their bytes'
+    // digits in order, each followed by a comma, a line end after `perLine` items, and the
+    // line carried on from one call to the next.
+    struct Case {
+        const char* what;
+        int perLine;
+        std::size_t itemBytes;
+        std::vector<std::string> calls;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"bytes over two lines", 3, 1, {"\x00\x0f\xa5\xff"s}, "    0x00, 0x0F, 0xA5,\n    0xFF,\n"},
+        {"a line carried into the next call", 4, 1, {"\x01\x02"s, "\x03\x04\x05"s}, "    0x01, 0x02, 0x03, 0x04,\n    0x05,\n"},
+        {"words high byte first", 2, 2, {"\x1f\xf8\x00\x1f\xff\xff"s}, "    0x1FF8, 0x001F,\n    0xFFFF,\n"},
+        {"three bytes", 16, 3, {"\xab\xcd\xef\x01\x23\x45"s}, "    0xABCDEF, 0x012345,\n"},
+        {"four bytes", 1, 4, {"\xde\xad\xbe\xef\x80\x00\x00\x01"s}, "    0xDEADBEEF,\n    0x80000001,\n"},
+        {"a call with nothing", 2, 1, {"\x7e"s, ""s, "\x7f"s}, "    0x7E, 0x7F,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArrayLines lines(c.perLine);
+        std::string text;
+        for (const std::string& bytes : c.calls)
+            lines.addHexItems(text, bytes, c.itemBytes);
+        lines.finish(text);
+        EXPECT_EQ(text, c.text);
     }
 }

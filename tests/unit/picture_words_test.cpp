@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -261,5 +262,46 @@ TEST(PixelWordsTest, DitheringKeepsEachBlocksAverageOnASmoothGradient)
                         FAIL() << "block " << left << "," << top << " channel " << channel << ": in "
                                << input[channel] / 64 << ", out " << output[channel] / 64;
             }
+    }
+}
+
+TEST(PixelWordsTest, OrderedDitheringFollowsTheBayerMatrixInEveryFormat)
+{
+    // The classic 8x8 Bayer matrix, row by row. A cell goes to the upper level when the
+    // value's place in the gap, times 128, passes 2 * cell + 1 times the gap; worked by hand:
+    // RGB332's blue, 128 between 85 and 170: 43 * 128 > (2b + 1) * 85 for b up to 31.
+    // RGB565's red, 134 between 132 (16) and 140 (17): 2 * 128 > (2b + 1) * 8 for b up to 15.
+    // RGB444's green, 132 between 119 (7) and 136 (8): 13 * 128 > (2b + 1) * 17 for b up to 48.
+    constexpr int Bayer[8][8] = {
+        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
+        {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+        {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
+    };
+    struct Case {
+        const char* format;
+        std::array<std::uint8_t, 3> colour;
+        int highestCellUp;
+        std::uint32_t lower;
+        std::uint32_t upper;
+    };
+    const Case cases[] = {
+        {"rgb332", {0, 0, 128}, 31, 1, 2},
+        {"rgb565be", {134, 0, 0}, 15, 16u << 11, 17u << 11},
+        {"rgb444", {0, 132, 0}, 48, 7u << 4, 8u << 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ColourChoices choices;
+        choices.dithering = Dithering::Ordered;
+        RowConverter converter(choices, *findPixelFormat(c.format), 8);
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < 8; ++x)
+            row.insert(row.end(), {c.colour[0], c.colour[1], c.colour[2], 255});
+        for (int y = 0; y < 8; ++y) {
+            std::array<std::uint32_t, 8> values{};
+            converter.convert(row.data(), values.data(), nullptr);
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(values[x], Bayer[y][x] <= c.highestCellUp ? c.upper : c.lower) << "at " << x << "," << y;
+        }
     }
 }

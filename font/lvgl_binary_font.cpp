@@ -10,7 +10,8 @@
 namespace {
 
 constexpr std::uint32_t FormatVersion = 1;
-// advance_width_format 1: advances in 1/16 px, as the C fonts keep them.
+// advance_width_format 1: advances in 1/16 px, as the C fonts keep them, so that text set in
+// either lays out alike (lv_font_conv's binary fonts hold whole pixels, cut down).
 constexpr std::uint8_t AdvanceInSixteenths = 1;
 // compression_id is lv_font_fmt_txt_bitmap_format_t: 1 is run-length coded after the row XOR.
 constexpr std::uint8_t Compressed = 1;

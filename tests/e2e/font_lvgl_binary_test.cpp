@@ -233,56 +233,64 @@ TEST_F(FontLvglBinaryTest, HandMadeBdfGlyphsLoadWithTheirLevelsBoxesAndAdvances)
     }
 }
 
-TEST_F(FontLvglBinaryTest, DejaVuLoadsAsLvFontConvsBinaryFontDoesWithinALevelAndNoLargerCompressed)
+TEST_F(FontLvglBinaryTest, DejaVuAndNotoLoadAsLvFontConvsBinaryFontsDoWithinALevelAndNoLargerCompressed)
 {
     if (!lvFontConvInstalled())
         GTEST_SKIP() << "lv_font_conv is not installed: run scripts/setup --tests";
-    // Latin, and arrows and a bullet as the symbols.
-    const std::string ranges = "0x20-0x7E,0xA0-0xFF,0x2190-0x2199,0x2022";
+    // Latin and symbols each font has: DejaVu's arrows and bullet, Noto Sans's bullet, dagger,
+    // per mille and euro sign (the Latin ranges whole: 95 + 96 characters).
+    struct Font { std::string path; std::string ranges; std::size_t characters; };
+    const std::vector<Font> fonts = {
+        {DejaVuSans, "0x20-0x7E,0xA0-0xFF,0x2190-0x2199,0x2022", 95 + 96 + 10 + 1},
+        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "0x20-0x7E,0xA0-0xFF,0x2020,0x2022,0x2030,0x20AC", 95 + 96 + 4},
+    };
     struct Case { int bits; bool compressed; };
-    for (const Case c : {Case{1, false}, Case{2, false}, Case{4, false}, Case{8, false}, Case{2, true}, Case{4, true}}) {
-        SCOPED_TRACE(std::to_string(c.bits) + (c.compressed ? " compressed" : ""));
-        std::vector<std::string> theirs = {"node", QUORVEL_LV_FONT_CONV, "--font", DejaVuSans, "--size", "16", "--bpp",
-                                           std::to_string(c.bits), "--range", ranges, "--format", "bin", "--no-kerning",
-                                           "-o", scratch.path("reference.bin")};
-        std::vector<std::string> ours = {"--format", "lvgl9-bin", "--bpp", std::to_string(c.bits), "--size", "16", "--em",
-                                         "--range", ranges, "-o", scratch.path("ours.bin"), DejaVuSans};
-        if (c.compressed)
-            ours.push_back("--compress");
-        else
-            theirs.push_back("--no-compress");
-        const CommandOutcome reference = run(theirs);
-        ASSERT_EQ(reference.status, 0) << reference.err;
-        const CommandOutcome result = font(ours);
-        ASSERT_EQ(result.status, 0) << result.err;
+    for (const Font& face : fonts) {
+        for (const Case c : {Case{1, false}, Case{2, false}, Case{4, false}, Case{8, false}, Case{2, true}, Case{4, true}}) {
+            SCOPED_TRACE(face.path + " " + std::to_string(c.bits) + (c.compressed ? " compressed" : ""));
+            const std::string& ranges = face.ranges;
+            std::vector<std::string> theirs = {"node", QUORVEL_LV_FONT_CONV, "--font", face.path, "--size", "16", "--bpp",
+                                               std::to_string(c.bits), "--range", ranges, "--format", "bin", "--no-kerning",
+                                               "-o", scratch.path("reference.bin")};
+            std::vector<std::string> ours = {"--format", "lvgl9-bin", "--bpp", std::to_string(c.bits), "--size", "16", "--em",
+                                             "--range", ranges, "-o", scratch.path("ours.bin"), face.path};
+            if (c.compressed)
+                ours.push_back("--compress");
+            else
+                theirs.push_back("--no-compress");
+            const CommandOutcome reference = run(theirs);
+            ASSERT_EQ(reference.status, 0) << reference.err;
+            const CommandOutcome result = font(ours);
+            ASSERT_EQ(result.status, 0) << result.err;
 
-        const std::vector<std::string> compressedOn = {"-DLV_USE_FONT_COMPRESSED=1"};
-        const LvglReading expected = readBinary(scratch, scratch.path("reference.bin"), compressedOn);
-        const LvglReading read = readBinary(scratch, scratch.path("ours.bin"), compressedOn);
-        ASSERT_EQ(expected.glyphs.size(), 95u + 96u + 10u + 1u);
-        ASSERT_EQ(read.glyphs.size(), expected.glyphs.size());
-        int moreThanALevel = 0;
-        for (const auto& [code, glyph] : expected.glyphs) {
-            SCOPED_TRACE(code);
-            ASSERT_TRUE(read.glyphs.contains(code));
-            const LvglGlyph& mine = read.glyphs.at(code);
-            // lv_font_conv's binary fonts hold whole pixels (adv_w a multiple of 16), ours 1/16 px as
-            // the C fonts do: the same advance, kept finer, so less than a pixel apart.
-            unsigned advance = 0, theirs = 0;
-            ASSERT_EQ(std::sscanf(mine.metrics.c_str(), "%u", &advance), 1);
-            ASSERT_EQ(std::sscanf(glyph.metrics.c_str(), "%u", &theirs), 1);
-            EXPECT_EQ(theirs % 16, 0u);
-            EXPECT_LT(std::abs(static_cast<int>(advance) - static_cast<int>(theirs)), 16);
-            EXPECT_EQ(mine.metrics.substr(mine.metrics.find(' ')), glyph.metrics.substr(glyph.metrics.find(' ')));
-            ASSERT_EQ(mine.levels.size(), glyph.levels.size());
-            for (std::size_t k = 0; k < glyph.levels.size(); ++k)
-                moreThanALevel += std::abs(mine.levels[k] - glyph.levels[k]) > 1 ? 1 : 0;
+            const std::vector<std::string> compressedOn = {"-DLV_USE_FONT_COMPRESSED=1"};
+            const LvglReading expected = readBinary(scratch, scratch.path("reference.bin"), compressedOn);
+            const LvglReading read = readBinary(scratch, scratch.path("ours.bin"), compressedOn);
+            ASSERT_EQ(expected.glyphs.size(), face.characters);
+            ASSERT_EQ(read.glyphs.size(), expected.glyphs.size());
+            int moreThanALevel = 0;
+            for (const auto& [code, glyph] : expected.glyphs) {
+                SCOPED_TRACE(code);
+                ASSERT_TRUE(read.glyphs.contains(code));
+                const LvglGlyph& mine = read.glyphs.at(code);
+                // lv_font_conv's binary fonts hold whole pixels (adv_w a multiple of 16), ours 1/16 px as
+                // the C fonts do: the same advance, kept finer, so less than a pixel apart.
+                unsigned advance = 0, theirAdvance = 0;
+                ASSERT_EQ(std::sscanf(mine.metrics.c_str(), "%u", &advance), 1);
+                ASSERT_EQ(std::sscanf(glyph.metrics.c_str(), "%u", &theirAdvance), 1);
+                EXPECT_EQ(theirAdvance % 16, 0u);
+                EXPECT_LT(std::abs(static_cast<int>(advance) - static_cast<int>(theirAdvance)), 16);
+                EXPECT_EQ(mine.metrics.substr(mine.metrics.find(' ')), glyph.metrics.substr(glyph.metrics.find(' ')));
+                ASSERT_EQ(mine.levels.size(), glyph.levels.size());
+                for (std::size_t k = 0; k < glyph.levels.size(); ++k)
+                    moreThanALevel += std::abs(mine.levels[k] - glyph.levels[k]) > 1 ? 1 : 0;
+            }
+            EXPECT_EQ(moreThanALevel, 0);
+            // Each of our glyph records takes 4 bits more for the finer advance, at most a byte once
+            // it is padded: past that, no larger than lv_font_conv's.
+            if (c.compressed)
+                EXPECT_LE(readFile(scratch.path("ours.bin")).size(), readFile(scratch.path("reference.bin")).size() + read.glyphs.size());
         }
-        EXPECT_EQ(moreThanALevel, 0);
-        // Each of our glyph records takes 4 bits more for the finer advance, at most a byte once
-        // it is padded: past that, no larger than lv_font_conv's.
-        if (c.compressed)
-            EXPECT_LE(readFile(scratch.path("ours.bin")).size(), readFile(scratch.path("reference.bin")).size() + read.glyphs.size());
     }
 }
 

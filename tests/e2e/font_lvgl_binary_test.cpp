@@ -313,3 +313,22 @@ TEST_F(FontLvglBinaryTest, KerningLoadsAsTheCFontKeepsIt)
     EXPECT_EQ(read.kerning, expected.kerning);
     EXPECT_EQ(read.glyphs.size(), expected.glyphs.size());
 }
+
+TEST_F(FontLvglBinaryTest, GlyphsPastTheSmallFieldsAreWrittenWholeWithAWarning)
+{
+    // DejaVu Sans's 'W' at a 300 px em: wider than 255 px, and an advance of 2025 of 2048
+    // units, 296.63 px, so adv_w 4746 in 1/16 px, past the small field's 12 bits. At 8 bits a
+    // pixel, after '@' and 'M', it starts past 64 KiB, so "loca" holds 32-bit offsets.
+    const CommandOutcome result = font({"--format", "lvgl9-bin", "--bpp", "8", "--size", "300", "--em", "--chars", "@MW", "-o",
+                                        scratch.path("large.bin"), DejaVuSans});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("warning: lvgl9-bin: the glyphs pass the fields LVGL keeps them in unless LV_FONT_FMT_TXT_LARGE is 1"),
+              std::string::npos) << result.err;
+    const LvglReading reading = readBinary(scratch, scratch.path("large.bin"), {"-DLV_FONT_FMT_TXT_LARGE=1"});
+    ASSERT_TRUE(reading.glyphs.contains('W'));
+    unsigned advance = 0, width = 0;
+    ASSERT_EQ(std::sscanf(reading.glyphs.at('W').metrics.c_str(), "%u %u", &advance, &width), 2);
+    EXPECT_EQ(advance, 4746u);
+    EXPECT_GT(width, 255u);
+    EXPECT_GT(readFile(scratch.path("large.bin")).size(), 2 * 65536u);
+}

@@ -86,8 +86,8 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
         ->required()
         ->check(CLI::Range(1, MostPixels));
     app.add_option("--bpp", bits, bitDepthsHelp())->option_text("N");
-    app.add_flag("--compress", options.compressed, "LVGL's run-length coding of the bitmaps (lvgl8, lvgl9 at 2 or 4 bits)");
-    app.add_flag("--kerning", options.kerning, "lvgl8, lvgl9: the font's kerning pairs (its kern table), as LVGL applies them");
+    app.add_flag("--compress", options.compressed, "LVGL's run-length coding of the bitmaps (lvgl8, lvgl9, lvgl9-bin at 2 or 4 bits)");
+    app.add_flag("--kerning", options.kerning, "lvgl8, lvgl9, lvgl9-bin: the font's kerning pairs (its kern table), as LVGL applies them");
     std::string byteCodesFrom;
     app.add_option("--byte-codes-from", byteCodesFrom, "adafruit: draw characters past U+00FF by the bytes from CODE up (0x80, say)")
         ->option_text("CODE");
@@ -129,7 +129,7 @@ FontCommandLine readFontCommandLine(int argc, const char* const argv[])
     }
     if (options.solidCells && options.form != FontForm::U8g2)
         return usageError("--solid: only u8g2 fonts choose their boxes for solid text; " + formName + " does not");
-    const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9;
+    const bool lvgl = options.form == FontForm::Lvgl8 || options.form == FontForm::Lvgl9 || options.form == FontForm::Lvgl9Bin;
     if (options.kerning && !lvgl)
         return usageError("--kerning: only LVGL's fonts keep kerning; " + formName + " does not");
     if (options.compressed && !lvgl)

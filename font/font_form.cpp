@@ -10,10 +10,12 @@ constexpr std::string_view LvglCall = "LV_FONT_DECLARE(NAME); lv_obj_set_style_t
 
 constexpr unsigned EightBits = 1u << 8;
 
-constexpr std::array<FontFormRow, 7> Rows = {{
+constexpr std::array<FontFormRow, 8> Rows = {{
     {FontForm::Adafruit, "adafruit", OneBit, 1, "Adafruit GFX", "display.setFont(&NAME);"},
     {FontForm::Lvgl8, "lvgl8", LvglBits, 4, "LVGL 8", LvglCall},
     {FontForm::Lvgl9, "lvgl9", LvglBits, 4, "LVGL 9", LvglCall},
+    {FontForm::Lvgl9Bin, "lvgl9-bin", LvglBits, 4, "LVGL 9",
+     "lv_font_t* font = lv_binfont_create(\"A:NAME.bin\"); lv_obj_set_style_text_font(label, font, 0);"},
     {FontForm::MicroPython, "micropython", OneBit, 1, "writer.py and nano-gui (MicroPython)",
      "import NAME; Writer(display, NAME)"},
     {FontForm::U8g2, "u8g2", OneBit, 1, "u8g2", "u8g2_SetFont(&u8g2, NAME); (U8g2 for Arduino: u8g2.setFont(NAME);)"},

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-enum class FontForm { Adafruit, Lvgl8, Lvgl9, MicroPython, U8g2, Vlw, VlwC };
+enum class FontForm { Adafruit, Lvgl8, Lvgl9, Lvgl9Bin, MicroPython, U8g2, Vlw, VlwC };
 
 struct FontFormRow {
     FontForm form;

@@ -1,6 +1,7 @@
 #include "font/font_writer.h"
 
 #include "font/adafruit_form.h"
+#include "font/lvgl_binary_font.h"
 #include "font/lvgl_font_form.h"
 #include "font/micropython_form.h"
 #include "font/u8g2_form.h"
@@ -12,6 +13,7 @@ WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescriptio
     case FontForm::Adafruit: return writeAdafruitFont(font, description);
     case FontForm::Lvgl8: return writeLvglFont(font, description, LvglVersion::Eight);
     case FontForm::Lvgl9: return writeLvglFont(font, description, LvglVersion::Nine);
+    case FontForm::Lvgl9Bin: return writeLvglBinaryFont(font, description);
     case FontForm::MicroPython: return writeMicroPythonFont(font, description);
     case FontForm::U8g2: return writeU8g2Font(font, description);
     case FontForm::Vlw: return writeVlwFont(font, description);

@@ -22,6 +22,7 @@ struct WrittenFont {
     std::size_t bitmapBytes = 0;   // of the glyphs' bitmaps
     std::size_t tableBytes = 0;    // of the glyph and font descriptions
     std::string problem;           // "" or why the format cannot hold the font
+    std::string warning;           // "" or what the user must know to load the font written
 };
 
 WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description);

@@ -1,6 +1,7 @@
 #include "font/lvgl_compression.h"
 
 #include "font/glyph_bits.h"
+#include "font/high_first_bits.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,26 +12,6 @@ namespace {
 constexpr int OneBitRepeats = 11;
 constexpr int CounterBits = 6;
 constexpr std::size_t MostCounted = (1u << CounterBits) - 2;   // a count c gives c - 1 repeats
-
-// Bits written from the high bit of each byte down, as get_bits() reads them.
-class BitWriter {
-public:
-    explicit BitWriter(std::string& out) : out(out) {}
-    void put(std::uint32_t value, int bits)
-    {
-        for (int bit = bits - 1; bit >= 0; --bit) {
-            if (used == 0)
-                out += '\0';
-            if ((value >> bit & 1u) != 0)
-                out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | 0x80u >> used);
-            used = (used + 1) % 8;
-        }
-    }
-
-private:
-    std::string& out;
-    int used = 0;   // bits of the last byte taken
-};
 
 std::size_t sameFrom(const std::vector<std::uint32_t>& levels, std::size_t at, std::uint32_t value)
 {
@@ -57,7 +38,7 @@ std::vector<std::uint32_t> prefilteredLevels(const Glyph& glyph, int bits)
 void appendCompressedGlyph(const Glyph& glyph, int bits, std::string& out)
 {
     const std::vector<std::uint32_t> levels = prefilteredLevels(glyph, bits);
-    BitWriter writer(out);
+    HighFirstBits writer(out);
     // The decoder's own states, followed step by step.
     enum class State { Single, Repeat } state = State::Single;
     std::uint32_t previous = 0;

@@ -1,45 +1,19 @@
 #include "font/lvgl_font_form.h"
 
 #include "font/character_set.h"
-#include "font/glyph_bits.h"
-#include "font/lvgl_character_maps.h"
-#include "font/lvgl_compression.h"
 #include "font/comment_text.h"
+#include "font/lvgl_font_parts.h"
 #include "picture/forms/form_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// lv_font_fmt_txt_glyph_dsc_t's fields with LV_FONT_FMT_TXT_LARGE 0 and 1.
-struct GlyphFieldLimits {
-    std::uint64_t bitmapIndex;   // past the last
-    long advance;                // in 1/16 px, past the last
-    int box;
-    int offset;                  // either way from 0
-};
-constexpr GlyphFieldLimits SmallFields{1u << 20, 1 << 12, 255, 127};
-constexpr GlyphFieldLimits LargeFields{std::uint64_t{1} << 32, 1L << 31, 65535, 32767};
-
-// Glyph ids are 16-bit, and id 0 stands for no glyph.
-constexpr std::size_t MostGlyphs = 0xFFFF;
-// cmap_num is 9 bits.
-constexpr std::size_t MostMaps = 511;
-
 // What lv_font_conv's sizes count: a glyph description is 8 bytes, a map 20 on a 32-bit board.
 constexpr std::size_t GlyphDescriptionBytes = 8;
 constexpr std::size_t MapBytes = 20;
-
-bool fitsFields(const Glyph& glyph, std::uint64_t bitmapIndex, const GlyphFieldLimits& limits)
-{
-    const int bottom = glyph.top - glyph.height;
-    return bitmapIndex < limits.bitmapIndex && glyph.advanceSixteenths() >= 0 && glyph.advanceSixteenths() < limits.advance &&
-           glyph.width <= limits.box && glyph.height <= limits.box && glyph.left >= -limits.offset - 1 &&
-           glyph.left <= limits.offset && bottom >= -limits.offset - 1 && bottom <= limits.offset;
-}
 
 WrittenFont refused(std::string problem)
 {
@@ -83,49 +57,35 @@ void appendMaps(std::string& out, const std::string& name, const std::vector<Lvg
     out += "};\n";
 }
 
-// LVGL's kern pairs: glyph ids as byte or 16-bit pairs, left then right in order, and int8_t
-// values in 1/16 px times kern_scale / 16 (12.4), which grows past 16 only for kerning past
-// 7.5 px either way, as lv_font_conv scales it.
 struct KernTable {
     std::string text;
-    unsigned scale = 0;
     std::size_t bytes = 0;
 };
 
-KernTable kernTable(const GlyphFont& font, const std::string& name)
+KernTable kernTable(const LvglKerning& kerning, const std::string& name)
 {
     KernTable table;
-    double largest = 0;
-    for (const KerningPair& pair : font.kerning)
-        largest = std::max(largest, std::abs(pair.pixels));
-    table.scale = largest < 7.5 ? 16 : static_cast<unsigned>(std::ceil(largest / 7.5 * 16));
-    const bool wideIds = font.glyphs.size() > 255;
+    if (kerning.values.empty())
+        return table;
     std::string ids, values;
     ArrayLines idLines(16), valueLines(16);
-    std::size_t count = 0;
-    for (const KerningPair& pair : font.kerning) {
-        const long value = std::lround(pair.pixels * 256 / table.scale);
-        if (value == 0)
-            continue;
-        ++count;
-        for (const std::size_t index : {pair.left, pair.right})
-            idLines.addHex(ids, static_cast<unsigned>(index + 1), wideIds ? 4 : 2);
+    for (std::uint16_t id : kerning.glyphIds)
+        idLines.addHex(ids, id, kerning.wideIds ? 4 : 2);
+    for (std::int8_t value : kerning.values)
         valueLines.addDecimal(values, value);
-    }
-    if (count == 0)
-        return table;
     idLines.finish(ids);
     valueLines.finish(values);
+    const std::size_t count = kerning.values.size();
     table.text = "\n/* Kerning: pairs of glyph ids, left then right, and their values in 1/16 px times kern_scale / 16. */\n"
-                 "static const " + std::string(wideIds ? "uint16_t " : "uint8_t ") + name + "_kern_pair_glyph_ids[] = {\n" + ids + "};\n\n"
+                 "static const " + std::string(kerning.wideIds ? "uint16_t " : "uint8_t ") + name + "_kern_pair_glyph_ids[] = {\n" + ids + "};\n\n"
                  "static const int8_t " + name + "_kern_pair_values[] = {\n" + values + "};\n\n"
                  "static const lv_font_fmt_txt_kern_pair_t " + name + "_kern_pairs = {\n"
                  "    .glyph_ids = " + name + "_kern_pair_glyph_ids,\n"
                  "    .values = " + name + "_kern_pair_values,\n"
                  "    .pair_cnt = " + std::to_string(count) + ",\n"
-                 "    .glyph_ids_size = " + (wideIds ? "1" : "0") + ",\n"
+                 "    .glyph_ids_size = " + (kerning.wideIds ? "1" : "0") + ",\n"
                  "};\n";
-    table.bytes = count * (wideIds ? 5 : 3) + 12;
+    table.bytes = count * (kerning.wideIds ? 5 : 3) + 12;
     return table;
 }
 
@@ -133,34 +93,12 @@ KernTable kernTable(const GlyphFont& font, const std::string& name)
 
 WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& description, LvglVersion version)
 {
-    const std::string format = version == LvglVersion::Eight ? "lvgl8: " : "lvgl9: ";
-    if (font.glyphs.size() > MostGlyphs)
-        return refused(format + "LVGL numbers glyphs in 16 bits: at most 65535 characters");
-    std::vector<char32_t> codes;
-    for (const Glyph& glyph : font.glyphs)
-        codes.push_back(glyph.code);
-    const std::vector<LvglCharacterMap> maps = lvglCharacterMaps(codes);
-    if (maps.size() > MostMaps)
-        return refused(format + "the characters fall into " + std::to_string(maps.size()) +
-                       " separate ranges, more than LVGL's 511 character maps: ask for fewer, or for whole ranges");
-
-    std::string bitmaps;
-    std::vector<std::uint64_t> indexes;
-    bool needsLarge = false;
-    for (const Glyph& glyph : font.glyphs) {
-        if (!fitsFields(glyph, bitmaps.size(), LargeFields))
-            return refused(format + codePointName(glyph.code) + " is past what LVGL's glyph descriptions hold (" +
-                           std::to_string(glyph.width) + "x" + std::to_string(glyph.height) + " px)");
-        needsLarge = needsLarge || !fitsFields(glyph, bitmaps.size(), SmallFields);
-        indexes.push_back(bitmaps.size());
-        if (description.compressed)
-            appendCompressedGlyph(glyph, description.bits, bitmaps);
-        else
-            appendGlyphBits(glyph, description.bits, bitmaps);
-    }
-    // LVGL's get_bits() reads the byte after a value that ends on a byte's last bit.
-    if (description.compressed)
-        bitmaps += '\0';
+    LvglFontParts parts = lvglFontParts(font, description, version == LvglVersion::Eight ? "lvgl8" : "lvgl9");
+    if (!parts.problem.empty())
+        return refused(std::move(parts.problem));
+    const std::string& bitmaps = parts.bitmaps;
+    const std::vector<LvglCharacterMap>& maps = parts.maps;
+    const bool needsLarge = parts.needsLargeFields;
 
     const std::string& name = description.name;
     WrittenFont written;
@@ -185,10 +123,10 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
            "static const lv_font_fmt_txt_glyph_dsc_t " + name + "_glyph_dsc[] = {\n"
            "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0},\n";
     for (std::size_t k = 0; k < font.glyphs.size(); ++k)
-        appendGlyphDescription(out, indexes[k], font.glyphs[k]);
+        appendGlyphDescription(out, parts.bitmapIndexes[k], font.glyphs[k]);
     out += "};\n\n";
     appendMaps(out, name, maps);
-    const KernTable kern = kernTable(font, name);
+    const KernTable kern = kernTable(parts.kerning, name);
     out += kern.text;
     if (version == LvglVersion::Eight)
         out += "\nstatic lv_font_fmt_txt_glyph_cache_t " + name + "_cache;\n";
@@ -197,7 +135,7 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
            "    .glyph_dsc = " + name + "_glyph_dsc,\n"
            "    .cmaps = " + name + "_cmaps,\n"
            "    .kern_dsc = " + (kern.text.empty() ? std::string("NULL") : "&" + name + "_kern_pairs") + ",\n"
-           "    .kern_scale = " + std::to_string(kern.text.empty() ? 0 : kern.scale) + ",\n"
+           "    .kern_scale = " + std::to_string(kern.text.empty() ? 0 : parts.kerning.scale) + ",\n"
            "    .cmap_num = " + std::to_string(maps.size()) + ",\n"
            "    .bpp = " + std::to_string(description.bits) + ",\n"
            "    .kern_classes = 0,\n"

@@ -161,6 +161,8 @@ bool convertFonts(FontOptions& options)
         return false;
     }
     reportMissing(collection.missing);
+    if (!written.warning.empty())
+        complain("warning: " + written.warning);
     reportWritten(options, collection.font, written);
     return true;
 }

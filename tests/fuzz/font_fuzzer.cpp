@@ -21,7 +21,7 @@ struct FormChoice {
 };
 constexpr FormChoice Forms[] = {{FontForm::Adafruit, 1}, {FontForm::Lvgl8, 1},      {FontForm::Lvgl8, 2},     {FontForm::Lvgl9, 4},
                                 {FontForm::Lvgl9, 8},    {FontForm::MicroPython, 1}, {FontForm::Vlw, 8},       {FontForm::VlwC, 8},
-                                {FontForm::U8g2, 1}};
+                                {FontForm::U8g2, 1},         {FontForm::Lvgl9Bin, 2}};
 
 constexpr std::size_t MostFuzzedBytes = std::size_t{16} << 20;
 

@@ -288,8 +288,9 @@ TEST_F(FontLvglBinaryTest, DejaVuAndNotoLoadAsLvFontConvsBinaryFontsDoWithinALev
             EXPECT_EQ(moreThanALevel, 0);
             // Each of our glyph records takes 4 bits more for the finer advance, at most a byte once
             // it is padded: past that, no larger than lv_font_conv's.
-            if (c.compressed)
+            if (c.compressed) {
                 EXPECT_LE(readFile(scratch.path("ours.bin")).size(), readFile(scratch.path("reference.bin")).size() + read.glyphs.size());
+            }
         }
     }
 }

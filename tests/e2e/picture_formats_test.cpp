@@ -201,8 +201,9 @@ TEST_F(PictureFormatsTest, LvglNineBinariesHoldEachFormatAsLvglReadsIt)
                 } else {
                     const std::size_t at = row + std::size_t{x} * (c.bits / 8);
                     EXPECT_EQ((std::vector<int>{byteAt(at + 2), byteAt(at + 1), byteAt(at)}), (std::vector<int>{want[0], want[1], want[2]}));
-                    if (c.code == 0x10)
+                    if (c.code == 0x10) {
                         EXPECT_EQ(byteAt(at + 3), want[3]);
+                    }
                 }
             }
     }

@@ -98,10 +98,12 @@ TEST(LevelMapper, ExactGreysStayExactUnderEveryDithering)
         SCOPED_TRACE(nameOf(dithering));
         const std::vector<std::uint32_t> levels = levelsOf(picture, {.bits = 2, .dithering = dithering});
         for (std::uint32_t i = 0; i < 64; ++i) {
-            if (i % 4 == 1)
+            if (i % 4 == 1) {
                 EXPECT_EQ(levels[i], 1u) << i;
-            if (i % 4 == 3)
+            }
+            if (i % 4 == 3) {
                 EXPECT_EQ(levels[i], 2u) << i;
+            }
         }
     }
 }

@@ -70,7 +70,11 @@ TEST(PictureFormsTest, Lvgl9BinaryHeaderAndData)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OutputDescription description{"x", {3, 1}, pixelFormatFor(OutputForm::Lvgl9Bin, c.swap), c.alpha, "", {}};
+        OutputDescription description;
+        description.name = "x";
+        description.shape = {3, 1};
+        description.format = pixelFormatFor(OutputForm::Lvgl9Bin, c.swap);
+        description.alpha = c.alpha;
         std::string packed;
         encodeRows(description.format, words, 3, packed);
         auto writer = makeFormWriter(OutputForm::Lvgl9Bin, description);

@@ -144,6 +144,10 @@ std::string FontFace::render(char32_t code, std::size_t mostBytes, Glyph& glyph)
     }
     if (const FT_Error error = FT_Render_Glyph(slot, choices.monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL); error != 0)
         return "cannot be rendered (" + freeTypeProblem(error) + ")";
+    // A damaged bitmap font may give a glyph its size and no pixels, which FreeType's
+    // conversion would read through a null pointer.
+    if (slot->bitmap.buffer == nullptr && slot->bitmap.width != 0 && slot->bitmap.rows != 0)
+        return "has a glyph of " + std::to_string(slot->bitmap.width) + "x" + std::to_string(slot->bitmap.rows) + " pixels and no bitmap";
     if (const FT_Error error = FT_Bitmap_Convert(state->library, &slot->bitmap, &state->grey, 1); error != 0)
         return "has a bitmap of a kind this program does not take (" + freeTypeProblem(error) + ")";
     const FT_Bitmap& grey = state->grey;

@@ -31,7 +31,7 @@ public:
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
         holdWhole = needsWholePicture(choices, description.format);
-        heldPixelBytes = holdWhole && luminanceIsEnough(choices, description.format) ? 1 : 4;
+        heldPixelBytes = holdWhole && luminanceIsEnough(description.format) ? 1 : 4;
     }
 
     void ownPalette(std::span<const Color24> colours) override { own.assign(colours.begin(), colours.end()); }

@@ -183,9 +183,9 @@ bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& form
     return pixelKind(format) == PixelKind::Palette && choices.pixels.palette.empty();
 }
 
-bool luminanceIsEnough(const ConversionChoices& choices, const PixelFormat& format)
+bool luminanceIsEnough(const PixelFormat& format)
 {
-    return isLuminanceMono(format) && !inTwoPlanes(choices.pixels) && !choices.colour.keepAlpha && !choices.pixels.mask;
+    return isLuminanceMono(format);
 }
 
 PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
@@ -196,7 +196,7 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
         analysis.threshold = *choices.pixels.threshold;
     else if (isLuminanceMono(format) && !whole.empty()) {
         std::array<std::uint64_t, 256> histogram{};
-        if (luminanceIsEnough(choices, format))
+        if (luminanceIsEnough(format))
             for (const std::uint8_t value : whole)
                 ++histogram[value];
         else

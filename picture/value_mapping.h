@@ -27,9 +27,9 @@ public:
 bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& format);
 
 // Whether the held picture may be each pixel's luminance over the background alone, a byte a
-// pixel: a 1-bit luminance format with no alpha beside it reads nothing else of a pixel, and
-// a grey opaque pixel of that luminance maps as the pixel did.
-bool luminanceIsEnough(const ConversionChoices& choices, const PixelFormat& format);
+// pixel: a 1-bit luminance format (which takes no alpha plane or mask beside it) reads nothing
+// else of a pixel, and a grey opaque pixel of that luminance maps as the pixel did.
+bool luminanceIsEnough(const PixelFormat& format);
 
 // What the whole picture settles before its rows are mapped: the palette a run writes (its
 // colours by the value written, the format's full count; empty for formats without one) and

@@ -4,9 +4,11 @@
 #include "picture/forms/form_traits.h"
 #include "picture/output/stride_preview.h"
 #include "picture/pixels/format_warnings.h"
+#include "picture/pixels/palette_dither.h"
 #include "picture/pixels/stride_packer.h"
 #include "picture/value_mapping.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
         if (const ColourChoices& colour = choices.colour; colour.key)
             description.keyWord = static_cast<std::uint16_t>(pixelWord(*colour.key, colour.rounding, colour.blueFirst));
         holdWhole = needsWholePicture(choices, description.format);
+        heldPixelBytes = holdWhole && luminanceIsEnough(description.format) ? 1 : 4;
     }
 
     void ownPalette(std::span<const Color24> colours) override { own.assign(colours.begin(), colours.end()); }
@@ -42,7 +45,7 @@ public:
             problem = holdingProblem(shape, {1, 0}, choices.maxPixels);
         // One frame's rows at once, so the held picture is not grown by doubling.
         if (problem.empty() && holdWhole)
-            whole.reserve(std::size_t{shape.width} * shape.height * 4);
+            whole.reserve(std::size_t{shape.width} * shape.height * heldPixelBytes);
         if (problem.empty() && !holdWhole)
             start({});
     }
@@ -156,18 +159,37 @@ private:
 
     // The picture's RGBA, every frame of it, under the same budget as a decoder's canvases:
     // a palette or a threshold is chosen from all of it before the first row goes out. Held
-    // rather than decoded twice, since standard input and pipes cannot be read again.
+    // rather than decoded twice, since standard input and pipes cannot be read again; only
+    // its luminance when that is all the format reads.
     void holdRow(const std::uint8_t* rgba)
     {
-        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
-        const std::uint64_t held = (whole.size() + rowBytes) / 4;
-        if (std::string budget = memoryProblem(held * 4, "to hold the picture for its palette or threshold", choices.maxPixels);
+        const std::size_t rowBytes = std::size_t{description.shape.width} * heldPixelBytes;
+        if (std::string budget = memoryProblem(whole.size() + rowBytes, "to hold the picture for its palette or threshold", choices.maxPixels);
             !budget.empty()) {
             problem = budget;
             whole = {};
             return;
         }
-        whole.insert(whole.end(), rgba, rgba + rowBytes);
+        if (heldPixelBytes == 4) {
+            whole.insert(whole.end(), rgba, rgba + rowBytes);
+            return;
+        }
+        whole.resize(whole.size() + rowBytes);
+        luminanceRow(rgba, description.shape.width, choices.colour.background, whole.data() + whole.size() - rowBytes);
+    }
+
+    // A held row as the mapping reads it: a luminance row back as grey opaque pixels.
+    const std::uint8_t* heldRow(std::size_t at)
+    {
+        if (heldPixelBytes == 4)
+            return whole.data() + at;
+        greyRow.resize(std::size_t{description.shape.width} * 4);
+        for (std::uint32_t x = 0; x < description.shape.width; ++x) {
+            const std::uint8_t value = whole[at + x];
+            std::fill_n(greyRow.begin() + std::ptrdiff_t{x} * 4, 3, value);
+            greyRow[std::size_t{x} * 4 + 3] = 255;
+        }
+        return greyRow.data();
     }
 
     bool replayWhole()
@@ -175,12 +197,12 @@ private:
         start(whole);
         if (!problem.empty())
             return false;
-        const std::size_t rowBytes = std::size_t{description.shape.width} * 4;
+        const std::size_t rowBytes = std::size_t{description.shape.width} * heldPixelBytes;
         std::size_t nextFrame = 0;
         for (std::size_t at = 0; at < whole.size(); at += rowBytes) {
             while (nextFrame < heldFrames.size() && heldFrames[nextFrame].start == at)
                 startFrame(heldFrames[nextFrame++].milliseconds);
-            convertRow(whole.data() + at);
+            convertRow(heldRow(at));
         }
         while (nextFrame < heldFrames.size())
             startFrame(heldFrames[nextFrame++].milliseconds);
@@ -239,7 +261,9 @@ private:
     bool begun = false;
     std::vector<Color24> own;   // the picture's own palette, when it has one
     bool holdWhole = false;
+    std::size_t heldPixelBytes = 4;   // RGBA, or 1 when the luminance is enough
     std::vector<std::uint8_t> whole;
+    std::vector<std::uint8_t> greyRow;   // a held luminance row as RGBA, for the mapping
     std::vector<HeldFrame> heldFrames;
     PictureAnalysis analysis;
     std::unique_ptr<ValueMapping> mapping;

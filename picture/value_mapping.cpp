@@ -183,6 +183,11 @@ bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& form
     return pixelKind(format) == PixelKind::Palette && choices.pixels.palette.empty();
 }
 
+bool luminanceIsEnough(const PixelFormat& format)
+{
+    return isLuminanceMono(format);
+}
+
 PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelFormat& format, std::span<std::uint8_t> whole,
                                PictureShape shape, std::span<const Color24> own)
 {
@@ -191,9 +196,12 @@ PictureAnalysis analysePicture(const ConversionChoices& choices, const PixelForm
         analysis.threshold = *choices.pixels.threshold;
     else if (isLuminanceMono(format) && !whole.empty()) {
         std::array<std::uint64_t, 256> histogram{};
-        const std::size_t rowBytes = std::size_t{shape.width} * 4;
-        for (std::size_t at = 0; at + rowBytes <= whole.size(); at += rowBytes)
-            addLuminanceRow(whole.data() + at, shape.width, choices.colour.background, histogram);
+        if (luminanceIsEnough(format))
+            for (const std::uint8_t value : whole)
+                ++histogram[value];
+        else
+            for (std::size_t at = 0, rowBytes = std::size_t{shape.width} * 4; at + rowBytes <= whole.size(); at += rowBytes)
+                addLuminanceRow(whole.data() + at, shape.width, choices.colour.background, histogram);
         analysis.threshold = otsuThreshold(histogram);
     }
     if (pixelKind(format) == PixelKind::Palette || inTwoPlanes(choices.pixels))

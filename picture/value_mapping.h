@@ -26,6 +26,11 @@ public:
 // whose palette is chosen from the picture.
 bool needsWholePicture(const ConversionChoices& choices, const PixelFormat& format);
 
+// Whether the held picture may be each pixel's luminance over the background alone, a byte a
+// pixel: a 1-bit luminance format (which takes no alpha plane or mask beside it) reads nothing
+// else of a pixel, and a grey opaque pixel of that luminance maps as the pixel did.
+bool luminanceIsEnough(const PixelFormat& format);
+
 // What the whole picture settles before its rows are mapped: the palette a run writes (its
 // colours by the value written, the format's full count; empty for formats without one) and
 // the 1-bit threshold.
@@ -36,7 +41,8 @@ struct PictureAnalysis {
     std::string problem;                // a palette file that cannot be read, or the library's refusal
 };
 
-// `whole` holds the picture's RGBA rows when needsWholePicture(), else it is empty. For a
+// `whole` holds the picture's RGBA rows when needsWholePicture(), or its luminance bytes when
+// luminanceIsEnough() too, else it is empty. For a
 // palette chosen from it, its pixels are composited over the background in place, which
 // the palette's mapping would do to them again as it reads them (a no-op on opaque pixels):
 // no second copy of the picture.

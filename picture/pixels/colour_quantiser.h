@@ -10,7 +10,8 @@
 #include <vector>
 
 // `rgba` is the whole picture, row after row, held by the caller under its memory budget and
-// read in place (libimagequant keeps only its own histogram of it); its pixels already
+// read in place, or for a picture of more than 2^19 pixels a sample of it (one pixel of
+// each k-by-k cell, the same for the same shape); its pixels already
 // composited over the background, so alpha is left out of the colours chosen. 2 to 256
 // colours (libimagequant's range); it may choose fewer when the picture holds fewer.
 // Throws std::invalid_argument for a buffer of another size than the shape's or a count out

@@ -238,6 +238,14 @@ void addLuminanceRow(const std::uint8_t* rgba, std::uint32_t width, Color24 back
     }
 }
 
+void luminanceRow(const std::uint8_t* rgba, std::uint32_t width, Color24 background, std::uint8_t* luminances)
+{
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::array<int, 3> colour = compositeColour(rgba + std::size_t{x} * 4, background);
+        luminances[x] = static_cast<std::uint8_t>(luminance(colour[0], colour[1], colour[2]));
+    }
+}
+
 int otsuThreshold(const std::array<std::uint64_t, 256>& histogram)
 {
     double total = 0;

@@ -109,6 +109,9 @@ private:
 // `background`), for otsuThreshold(): an automatic threshold needs the whole picture first.
 void addLuminanceRow(const std::uint8_t* rgba, std::uint32_t width, Color24 background, std::array<std::uint64_t, 256>& histogram);
 
+// Each pixel's luminance over `background`, one byte a pixel, as LevelMapper reads it.
+void luminanceRow(const std::uint8_t* rgba, std::uint32_t width, Color24 background, std::uint8_t* luminances);
+
 // Otsu's threshold: the value t that best splits the histogram into 0..t and t+1..255 (the
 // largest between-class variance; the middle of a flat run of equal variance). MiddleThreshold
 // for a histogram of one value or none.

@@ -132,6 +132,31 @@ TEST_F(PictureFormatsTest, AnAutomaticThresholdSplitsTwoLightGreysThatTheMiddleW
     }
 }
 
+TEST_F(PictureFormatsTest, AnAutomaticThresholdSeesTransparentPixelsOverTheBackground)
+{
+    if (!microPythonInstalled())
+        GTEST_SKIP() << "MicroPython is not installed: scripts/setup --tests puts it in .cache/micropython";
+    // Opaque grey 40 beside fully transparent light grey 200: over white the transparent pixels
+    // are 255 and lit, over black they are 0 and the grey is lit; their own 200 never counts.
+    const std::vector<std::uint8_t> rgba = colourPicture({{40, 40, 40, 255}, {200, 200, 200, 0}});
+    writePng(scratch.path("clear.png"), SideX, SideY, rgba, PngKind::Rgba8);
+    const std::string readings = "fb = framebuf.FrameBuffer(bytearray(m.DATA), m.WIDTH, m.HEIGHT, m.FORMAT)\n"
+                                 "for y in range(m.HEIGHT):\n"
+                                 "    for x in range(m.WIDTH): print(fb.pixel(x, y))\n";
+    struct Case { std::string background; int (*reading)(const std::uint8_t*); };
+    const Case cases[] = {
+        {"#ffffff", [](const std::uint8_t* p) { return p[3] == 0 ? 1 : 0; }},
+        {"#000000", [](const std::uint8_t* p) { return p[3] == 0 ? 0 : 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
+        const CommandOutcome made = image({"--pixels", "mono-vlsb", "--background", c.background, "--format", "micropython", "-o",
+                                           scratch.path("clear.py"), scratch.path("clear.png")});
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(runInMicroPython(scratch.path("clear.py"), "import framebuf\n" + readings), lines(rgba, c.reading));
+    }
+}
+
 // LVGL 9's lv_image_header_t (src/draw/lv_image_dsc.h, read by lv_bin_decoder.c): magic 0x19,
 // cf, flags (16 bits), w, h, stride (16 bits each), reserved; I1-I8 data begin with 2^bpp
 // lv_color32_t (blue, green, red, alpha); in a row of 1, 2 or 4-bit pixels the first is in

@@ -85,6 +85,23 @@ TEST(ColourQuantiser, KeepsAFewColoursAsTheyAre)
     EXPECT_EQ(chosen, wanted);
 }
 
+// Large pictures are chosen from a sample of their pixels: every colour must still be found,
+// whatever the picture's width and height against the sample's step.
+TEST(ColourQuantiser, KeepsAFewColoursOfALargePicture)
+{
+    const std::vector<Color24> colours = {makeColor24(200, 30, 40), makeColor24(10, 90, 250), makeColor24(250, 250, 250),
+                                          makeColor24(0, 0, 0)};
+    std::vector<Color24> wanted = colours;
+    std::sort(wanted.begin(), wanted.end());
+    const PictureShape shapes[] = {{1600, 1200}, {1601, 1201}, {4001, 200}, {200, 5000}, {2500, 1999}};
+    for (const PictureShape shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        std::vector<Color24> chosen = choosePalette(stripes(shape.width, shape.height, colours), shape, 16);
+        std::sort(chosen.begin(), chosen.end());
+        EXPECT_EQ(chosen, wanted);
+    }
+}
+
 TEST(ColourQuantiser, SamePictureSamePalette)
 {
     std::vector<std::uint8_t> rgba;

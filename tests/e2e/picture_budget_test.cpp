@@ -239,7 +239,11 @@ TEST_F(PictureBudgetTest, AStreamedPicturesAlphaPlaneIsHeldAsBytesAndWrittenWhol
         const std::string output = scratch.path(c.output);
         const CommandOutcome result = image({"--format", c.form, "--alpha", "-o", output, picture});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_LE(result.peakKilobytes, 16 * MiB + RuntimeKilobytes);
+#if !defined(QUORVEL_SANITIZED_BUILD)
+        // Not under AddressSanitizer: its quarantine keeps each freed piece of the text, so its
+        // peak counts all the text ever written, however little is held at once.
+        EXPECT_LE(result.peakKilobytes, 16 * MiB);
+#endif
         if (c.checkPlane) {
             std::string plane;
             for (std::uint32_t y = 0; y < High; ++y)

@@ -86,13 +86,6 @@ void appendByteCodeMacros(std::string& out, const std::string& name, const std::
     }
 }
 
-WrittenFont refused(std::string problem)
-{
-    WrittenFont written;
-    written.problem = std::move(problem);
-    return written;
-}
-
 void appendGlyphEntry(std::string& out, std::size_t offset, const Glyph* glyph, char32_t code)
 {
     char line[96];
@@ -109,16 +102,16 @@ WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& desc
 {
     std::vector<PlacedGlyph> placed;
     if (std::string problem = placeGlyphs(font, description.byteCodesFrom, placed); !problem.empty())
-        return refused("adafruit: " + problem);
+        return refusedFont("adafruit: " + problem);
     if (font.lines.lineHeight() > 255)
-        return refused("adafruit: the line height of " + std::to_string(font.lines.lineHeight()) +
+        return refusedFont("adafruit: the line height of " + std::to_string(font.lines.lineHeight()) +
                        " px is past GFXfont's 8-bit yAdvance (255)");
 
     std::string bitmaps;
     std::vector<std::size_t> offsets;
     for (const PlacedGlyph& place : placed) {
         if (std::string problem = fieldProblem(*place.glyph, bitmaps.size()); !problem.empty())
-            return refused("adafruit: " + problem);
+            return refusedFont("adafruit: " + problem);
         offsets.push_back(bitmaps.size());
         appendGlyphBits(*place.glyph, 1, bitmaps);
     }
@@ -135,12 +128,7 @@ WrittenFont writeAdafruitFont(const GlyphFont& font, const FontDescription& desc
     out += ProgmemLines;
     appendByteCodeMacros(out, name, placed);
     out += "\nstatic const uint8_t " + name + "_bitmaps[] PROGMEM = {\n";
-    ArrayLines lines(12);
-    for (unsigned char byte : bitmaps)
-        lines.addHex(out, byte, 2);
-    if (bitmaps.empty())
-        lines.addHex(out, 0, 2);   // C has no empty array; no glyph reads this byte
-    lines.finish(out);
+    appendBitmapItems(out, bitmaps, 12);
     out += "};\n\n// {bitmapOffset, width, height, xAdvance, xOffset, yOffset} for each byte code from first to last\n";
     out += "static const GFXglyph " + name + "_glyphs[] PROGMEM = {\n";
     std::size_t next = 0;

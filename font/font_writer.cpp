@@ -6,6 +6,9 @@
 #include "font/micropython_form.h"
 #include "font/u8g2_form.h"
 #include "font/vlw_form.h"
+#include "picture/forms/form_text.h"
+
+#include <utility>
 
 WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description)
 {
@@ -20,4 +23,21 @@ WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescriptio
     case FontForm::VlwC: return writeVlwCArray(font, description);
     }
     return {};
+}
+
+WrittenFont refusedFont(std::string problem)
+{
+    WrittenFont written;
+    written.problem = std::move(problem);
+    return written;
+}
+
+void appendBitmapItems(std::string& out, std::string_view bitmaps, int perLine)
+{
+    ArrayLines lines(perLine);
+    for (unsigned char byte : bitmaps)
+        lines.addHex(out, byte, 2);
+    if (bitmaps.empty())
+        lines.addHex(out, 0, 2);
+    lines.finish(out);
 }

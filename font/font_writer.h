@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 struct FontDescription {
     std::string name;     // a C identifier
@@ -26,3 +27,10 @@ struct WrittenFont {
 };
 
 WrittenFont writeFont(FontForm form, const GlyphFont& font, const FontDescription& description);
+
+// What a format gives back for a font it cannot hold: no bytes, and why.
+WrittenFont refusedFont(std::string problem);
+
+// The glyphs' bitmap bytes as the items of a C array, `perLine` to a line; one 0 where there
+// are none, since C has no empty array (no glyph reads it).
+void appendBitmapItems(std::string& out, std::string_view bitmaps, int perLine);

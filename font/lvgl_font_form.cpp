@@ -15,13 +15,6 @@ namespace {
 constexpr std::size_t GlyphDescriptionBytes = 8;
 constexpr std::size_t MapBytes = 20;
 
-WrittenFont refused(std::string problem)
-{
-    WrittenFont written;
-    written.problem = std::move(problem);
-    return written;
-}
-
 void appendGlyphDescription(std::string& out, std::uint64_t bitmapIndex, const Glyph& glyph)
 {
     char line[160];
@@ -95,7 +88,7 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
 {
     LvglFontParts parts = lvglFontParts(font, description, version == LvglVersion::Eight ? "lvgl8" : "lvgl9");
     if (!parts.problem.empty())
-        return refused(std::move(parts.problem));
+        return refusedFont(std::move(parts.problem));
     const std::string& bitmaps = parts.bitmaps;
     const std::vector<LvglCharacterMap>& maps = parts.maps;
     const bool needsLarge = parts.needsLargeFields;
@@ -113,12 +106,7 @@ WrittenFont writeLvglFont(const GlyphFont& font, const FontDescription& descript
     if (needsLarge)
         out += "\n#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + name + " needs LV_FONT_FMT_TXT_LARGE 1 in lv_conf.h: its glyphs pass the small fields\"\n#endif\n";
     out += "\nstatic LV_ATTRIBUTE_LARGE_CONST const uint8_t " + name + "_glyph_bitmap[] = {\n";
-    ArrayLines lines(16);
-    for (unsigned char byte : bitmaps)
-        lines.addHex(out, byte, 2);
-    if (bitmaps.empty())
-        lines.addHex(out, 0, 2);   // C has no empty array; no glyph reads this byte
-    lines.finish(out);
+    appendBitmapItems(out, bitmaps, 16);
     out += "};\n\n/* Glyph 0 stands for none. ofs_y: the box's bottom row above the baseline. */\n"
            "static const lv_font_fmt_txt_glyph_dsc_t " + name + "_glyph_dsc[] = {\n"
            "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0},\n";

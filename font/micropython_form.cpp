@@ -72,9 +72,7 @@ void appendFunction(std::string& out, const std::string& name, const std::string
 
 WrittenFont refused(std::string problem)
 {
-    WrittenFont written;
-    written.problem = "micropython: " + std::move(problem);
-    return written;
+    return refusedFont("micropython: " + std::move(problem));
 }
 
 }  // namespace

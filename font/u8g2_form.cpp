@@ -300,9 +300,7 @@ std::string unicodeSection(const std::vector<std::string>& records, const std::v
 
 WrittenFont refused(std::string problem)
 {
-    WrittenFont written;
-    written.problem = "u8g2: " + std::move(problem);
-    return written;
+    return refusedFont("u8g2: " + std::move(problem));
 }
 
 }  // namespace
